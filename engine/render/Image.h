@@ -1,0 +1,20 @@
+#pragma once
+// Pixels in memory: 8-bit RGBA, rows top to bottom.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+struct Image {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;  // width * height * 4
+    bool empty() const { return width == 0 || height == 0; }
+};
+
+// PNG (and other formats the codec knows) to and from files.
+std::optional<Image> loadImage(const std::string& path);
+bool savePng(const Image& image, const std::string& path);
+
+}  // namespace engine

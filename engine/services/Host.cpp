@@ -1,0 +1,40 @@
+#include "engine/services/Host.h"
+
+#include "engine/core/Trace.h"
+
+namespace engine {
+
+HostBridge::HostBridge(std::unique_ptr<HostBackend> backend, Trace& trace)
+    : backend_(backend ? std::move(backend) : std::make_unique<AbsentHostBackend>()), trace_(trace) {}
+
+HostAnswer HostBridge::traced(const std::string& method, const std::string& signature, std::optional<int> arg) {
+    HostAnswer answer = backend_->call(method, signature, arg);
+    nlohmann::json fields = {{"method", method}, {"sig", signature}, {"found", answer.found}};
+    fields["arg"] = arg ? nlohmann::json(*arg) : nlohmann::json(nullptr);
+    if (answer.boolean)
+        fields["result"] = *answer.boolean;
+    else if (answer.text)
+        fields["result"] = *answer.text;
+    else
+        fields["result"] = nullptr;
+    trace_.emit("host", fields);
+    return answer;
+}
+
+bool HostBridge::callVoid(const std::string& method, const std::string& signature, std::optional<int> arg) {
+    return traced(method, signature, arg).found;
+}
+
+std::optional<bool> HostBridge::callBool(const std::string& method, const std::string& signature) {
+    HostAnswer a = traced(method, signature, std::nullopt);
+    if (!a.found) return std::nullopt;
+    return a.boolean.value_or(false);
+}
+
+std::optional<std::string> HostBridge::callString(const std::string& method, const std::string& signature) {
+    HostAnswer a = traced(method, signature, std::nullopt);
+    if (!a.found) return std::nullopt;
+    return a.text.value_or("");
+}
+
+}  // namespace engine

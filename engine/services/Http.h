@@ -1,0 +1,83 @@
+#pragma once
+// HTTP GET requests and file downloads. The transfer runs on a worker thread;
+// every callback runs on the main thread through the director's queue.
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+class MainQueue;
+class Trace;
+
+struct HttpResponse {
+    std::string tag;
+    long status = 0;          // HTTP status, 0 when no answer came
+    bool succeeded = false;   // a 2xx answer was read completely
+    std::string body;         // bytes as received, NUL included
+    std::string error;        // why it failed, for the log
+};
+
+struct HttpRequest {
+    std::string url;
+    std::string tag;
+    std::function<void(const HttpResponse&)> onResponse;
+};
+
+struct TransferLimits {
+    double connectTimeout = 4;      // seconds
+    long lowSpeedBytes = 1;         // abort when slower than this ...
+    long lowSpeedSeconds = 10;      // ... for this long
+    long maxRedirects = 5;
+    long maxBytes = 16 * 1024 * 1024;
+};
+
+class HttpBackend {
+public:
+    virtual ~HttpBackend() = default;
+    // Blocking; runs on a worker thread and must not touch game state.
+    virtual HttpResponse get(const std::string& url, const TransferLimits& limits) = 0;
+    // Downloads into tempPath; true when the whole body arrived.
+    virtual bool download(const std::string& url, const std::string& tempPath, const TransferLimits& limits,
+                          std::string& error) = 0;
+};
+
+// Answers every request with a failure, as a device without network would.
+class OfflineHttpBackend : public HttpBackend {
+public:
+    HttpResponse get(const std::string&, const TransferLimits&) override;
+    bool download(const std::string&, const std::string&, const TransferLimits&, std::string& error) override;
+};
+
+struct DownloadTask {
+    std::string url;
+    std::string path;        // final local path
+    std::string identifier;
+};
+
+class HttpClient {
+public:
+    HttpClient(std::unique_ptr<HttpBackend> backend, MainQueue& queue, Trace& trace);
+    ~HttpClient();  // waits for transfers still running
+    void setConnectTimeout(double seconds) { limits_.connectTimeout = seconds; }
+    TransferLimits& limits() { return limits_; }
+    void send(HttpRequest request);
+    // Written to a temporary file and renamed into place only when complete.
+    void download(DownloadTask task, std::function<void(const DownloadTask&)> onSuccess,
+                  std::function<void(const DownloadTask&, const std::string& error)> onError);
+    // Blocks until every transfer started so far has handed its result to the queue.
+    void waitIdle();
+    int inFlight() const;
+
+private:
+    std::unique_ptr<HttpBackend> backend_;
+    MainQueue& queue_;
+    Trace& trace_;
+    TransferLimits limits_;
+    struct Shared;
+    std::shared_ptr<Shared> shared_;
+};
+
+}  // namespace engine
