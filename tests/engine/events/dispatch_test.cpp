@@ -1,0 +1,141 @@
+// Touch dispatch order, swallowing and claiming, keys, and removal.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Director.h"
+#include "engine/events/Events.h"
+#include "engine/scene/Scene.h"
+
+using namespace engine;
+
+namespace {
+struct DispatchTest : ::testing::Test {
+    Scene* scene = nullptr;
+    std::vector<std::string> calls;
+    void SetUp() override {
+        Director::reset();
+        scene = Scene::create();
+        Director::instance().runWithScene(scene);
+    }
+    void TearDown() override { Director::reset(); }
+
+    Node* addNode(const std::string& name, int z) {
+        Node* n = Node::create();
+        n->setName(name);
+        scene->addChild(n, z);
+        return n;
+    }
+    TouchListener* listen(const std::string& name, bool answer, bool swallow) {
+        TouchListener* l = TouchListener::create();
+        l->setSwallowTouches(swallow);
+        l->onBegan = [=, this](Touch&) {
+            calls.push_back(name + ":began");
+            return answer;
+        };
+        l->onMoved = [=, this](Touch&) { calls.push_back(name + ":moved"); };
+        l->onEnded = [=, this](Touch&) { calls.push_back(name + ":ended"); };
+        return l;
+    }
+    void touch(InputEvent::Kind kind, Vec2 view = {10, 10}) {
+        Director::instance().queueInput({kind, 0, view});
+        Director::instance().step();
+    }
+};
+}  // namespace
+
+TEST_F(DispatchTest, BeganVisitsLowFixedThenNodesFrontToBackThenHighFixed) {
+    auto& d = Director::instance().dispatcher();
+    Node* back = addNode("back", 0);
+    Node* front = addNode("front", 5);
+    Node* behindAll = addNode("behind", -1);
+    d.addListener(listen("high", false, false), 10);
+    d.addListener(listen("back", false, false), back);
+    d.addListener(listen("low", false, false), -10);
+    d.addListener(listen("front", false, false), front);
+    d.addListener(listen("behind", false, false), behindAll);
+    touch(InputEvent::Kind::TouchBegan);
+    EXPECT_EQ(calls, (std::vector<std::string>{"low:began", "front:began", "back:began", "behind:began", "high:began"}));
+}
+
+TEST_F(DispatchTest, GlobalZOrdersBeforeTreeOrder) {
+    auto& d = Director::instance().dispatcher();
+    Node* a = addNode("a", 100);
+    Node* b = addNode("b", 0);
+    b->setGlobalZ(10);
+    d.addListener(listen("a", false, false), a);
+    d.addListener(listen("b", false, false), b);
+    touch(InputEvent::Kind::TouchBegan);
+    EXPECT_EQ(calls, (std::vector<std::string>{"b:began", "a:began"}));
+}
+
+TEST_F(DispatchTest, SwallowingClaimStopsTheBeganAndOnlyClaimersGetTheRest) {
+    auto& d = Director::instance().dispatcher();
+    d.addListener(listen("first", false, true), -3);   // declines: passes on
+    d.addListener(listen("claimer", true, false), -2); // claims, lets others see it
+    d.addListener(listen("swallower", true, true), -1);
+    d.addListener(listen("never", true, true), 1);
+    touch(InputEvent::Kind::TouchBegan);
+    touch(InputEvent::Kind::TouchMoved, {12, 12});
+    touch(InputEvent::Kind::TouchEnded, {12, 12});
+    EXPECT_EQ(calls, (std::vector<std::string>{"first:began", "claimer:began", "swallower:began", "claimer:moved",
+                                               "swallower:moved", "claimer:ended", "swallower:ended"}));
+}
+
+TEST_F(DispatchTest, HiddenNodesStillReceiveAndDetachedNodesDoNot) {
+    auto& d = Director::instance().dispatcher();
+    Node* hidden = addNode("hidden", 0);
+    hidden->setVisible(false);
+    RefPtr<Node> detached = Node::create();
+    d.addListener(listen("hidden", false, false), hidden);
+    d.addListener(listen("detached", false, false), detached.get());
+    touch(InputEvent::Kind::TouchBegan);
+    EXPECT_EQ(calls, (std::vector<std::string>{"hidden:began"}));
+}
+
+TEST_F(DispatchTest, ListenersRemovedDuringDispatchAreNeverCalledAgain) {
+    auto& d = Director::instance().dispatcher();
+    RefPtr<TouchListener> second = listen("second", true, false);
+    TouchListener* first = listen("first", true, false);
+    first->onBegan = [&](Touch&) {
+        calls.push_back("first:began");
+        d.removeListener(second.get());
+        d.addListener(listen("added", true, false), -100);  // joins from the next touch on
+        return true;
+    };
+    d.addListener(first, -2);
+    d.addListener(second.get(), -1);
+    touch(InputEvent::Kind::TouchBegan);
+    touch(InputEvent::Kind::TouchEnded);
+    EXPECT_EQ(calls, (std::vector<std::string>{"first:began", "first:ended"}));
+}
+
+TEST_F(DispatchTest, RemoveAllListenersRemovesEveryKind) {
+    auto& d = Director::instance().dispatcher();
+    int keys = 0, accel = 0;
+    KeyListener* k = KeyListener::create();
+    k->onReleased = [&](int code) { keys += code; };
+    d.addListener(k, scene);
+    d.addListener(AccelerationListener::create([&](const Acceleration&) { ++accel; }), 1);
+    d.addListener(ContactListener::create(), scene);
+    d.addListener(listen("touch", true, true), scene);
+    Director::instance().queueInput({InputEvent::Kind::KeyReleased, 0, {}, kKeyBack});
+    Director::instance().step();
+    EXPECT_EQ(keys, 6);
+    d.removeAllListeners();
+    EXPECT_EQ(d.listenerCount(), 0u);
+    Director::instance().queueInput({InputEvent::Kind::KeyReleased, 0, {}, kKeyBackspace});
+    Director::instance().queueInput({InputEvent::Kind::Acceleration});
+    touch(InputEvent::Kind::TouchBegan);
+    EXPECT_EQ(keys, 6);
+    EXPECT_EQ(accel, 0);
+    EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(DispatchTest, MovesAndReleasesWithoutAPressAreIgnored) {
+    Director::instance().dispatcher().addListener(listen("l", true, true), 1);
+    touch(InputEvent::Kind::TouchMoved);
+    touch(InputEvent::Kind::TouchEnded);
+    EXPECT_TRUE(calls.empty());
+}
