@@ -1,0 +1,33 @@
+#include "promotion/Root.h"
+
+#include "engine/core/Director.h"
+#include "engine/services/Host.h"
+
+using engine::Director;
+
+namespace {
+Root* instance = nullptr;
+}
+
+Root* Root::getInstance() {
+    if (!instance) instance = new Root();  // process-wide, lives until the process ends
+    return instance;
+}
+
+Root::Root() : deviceId_("1234567890") {
+    if (auto id = Director::instance().host().callString("getUniqueID", "()Ljava/lang/String;")) deviceId_ = *id;
+}
+
+void Root::loadAds(int kind) { Director::instance().host().callVoid("loadAd", "(I)V", kind); }
+
+void Root::showAds(int kind) { Director::instance().host().callVoid("showAd", "(I)V", kind); }
+
+bool Root::isChartboostAdsReady() {
+    return Director::instance().host().callBool("isChartboostAdsReady", "()Z").value_or(false);
+}
+
+bool Root::showChartboostAds() {
+    if (!isChartboostAdsReady()) return false;
+    showAds(4);
+    return true;
+}
