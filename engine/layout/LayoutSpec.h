@@ -19,7 +19,8 @@ struct LayoutNodeSpec {
     LayoutNodeKind kind = LayoutNodeKind::Node;
     Vec2 position;
     Vec2 anchor;                 // already defaulted by kind
-    std::optional<Size> size;    // absent: 0 x 0, or the picture's size
+    // Absent: 0, or the picture's width / height for Sprite and ProgressBar.
+    std::optional<double> width, height;
     double scaleX = 1, scaleY = 1;
     double rotation = 0;         // degrees, clockwise
     int z = 0;

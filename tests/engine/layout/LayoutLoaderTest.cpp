@@ -1,0 +1,148 @@
+// Layout files become node trees with the written transform and the defaults
+// of each node type; broken files become a logged, harmless stand-in.
+#include <filesystem>
+#include <fstream>
+
+#include <unistd.h>
+
+#include "engine/layout/AssetTestSupport.h"
+#include "engine/layout/Bone.h"
+#include "engine/particles/ParticleSystem.h"
+#include "engine/scene/Sprite.h"
+
+using namespace engine;
+using asset_test::AssetTest;
+
+namespace {
+
+class LayoutLoaderTest : public AssetTest {};
+
+TEST_F(LayoutLoaderTest, NodesCarryTheirTransformOrTheTypeDefaults) {
+    struct Case {
+        const char* path;
+        const char* type;
+        Vec2 position, anchor;
+        Size size;
+        double sx, sy, rot;
+        int z, opacity;
+        bool visible;
+    };
+    const Case cases[] = {
+        {"title", "Sprite", {480, 500}, {0.5, 0.5}, {40, 20}, 1, 1, 15, 2, 200, true},
+        {"plain", "Node", {0, 0}, {0, 0}, {0, 0}, 1, 1, 0, 0, 255, true},
+        {"panel", "Node", {100, 50}, {0, 0}, {300, 200}, 2, 0.5, 0, 0, 255, false},
+        // w given, h from the picture.
+        {"panel/button", "Sprite", {0, 0}, {0, 1}, {30, 12}, 1, 1, 0, 0, 255, true},
+        {"bar", "ProgressBar", {480, 100}, {0.5, 0.5}, {40, 20}, 1, 1, 0, 0, 255, true},
+        {"sparkle", "Particle", {300, 300}, {0.5, 0.5}, {0, 0}, 1, 1, 0, 0, 255, true},
+        {"skeleton", "Bone", {5, 6}, {0, 0}, {0, 0}, 1, 1, 0, -1, 255, true},
+    };
+    Node* root = show("menu.csb");
+    EXPECT_EQ(root->name(), "menu");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        Node* node = root->findPath(c.path);
+        ASSERT_NE(node, nullptr);
+        EXPECT_STREQ(node->typeName(), c.type);
+        EXPECT_EQ(node->position(), c.position);
+        EXPECT_EQ(node->anchor(), c.anchor);
+        EXPECT_EQ(node->contentSize(), c.size);
+        EXPECT_DOUBLE_EQ(node->scaleX(), c.sx);
+        EXPECT_DOUBLE_EQ(node->scaleY(), c.sy);
+        EXPECT_DOUBLE_EQ(node->rotation(), c.rot);
+        EXPECT_EQ(node->localZ(), c.z);
+        EXPECT_EQ(node->opacity(), c.opacity);
+        EXPECT_EQ(node->isVisible(), c.visible);
+        EXPECT_TRUE(node->cascadesOpacity());
+    }
+    EXPECT_TRUE(logs.empty()) << logs.front();
+}
+
+TEST_F(LayoutLoaderTest, TypeSpecificFieldsReachTheirNodes) {
+    Node* root = show("menu.csb");
+    auto* title = dynamic_cast<Sprite*>(root->childNamed("title"));
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->textureName(), "pictures/box.png");
+    EXPECT_EQ(title->blend(), Blend::Alpha);
+    EXPECT_EQ(dynamic_cast<Sprite*>(root->findPath("panel/button"))->blend(), Blend::Additive);
+    EXPECT_EQ(root->childNamed("panel")->color(), (Color3{10, 20, 30}));
+
+    auto* bar = dynamic_cast<ProgressBar*>(root->childNamed("bar"));
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->midpoint(), (Vec2{0, 0.5}));
+    EXPECT_EQ(bar->barChangeRate(), (Vec2{1, 0}));
+    EXPECT_DOUBLE_EQ(bar->percentage(), 40);
+    EXPECT_EQ(bar->sprite()->textureName(), "pictures/box.png");
+
+    auto* sparkle = dynamic_cast<ParticleSystem*>(root->childNamed("sparkle"));
+    ASSERT_NE(sparkle, nullptr);
+    EXPECT_TRUE(sparkle->isActive());
+    EXPECT_EQ(sparkle->config().maxParticles, 50);
+    EXPECT_NE(dynamic_cast<Bone*>(root->childNamed("skeleton")), nullptr);
+    // Opacity cascades through layout nodes: 200 on the title reaches its picture.
+    EXPECT_NEAR(title->displayedOpacity(), 200 / 255.0, 1e-9);
+}
+
+TEST_F(LayoutLoaderTest, EachLoadBuildsAFreshTree) {
+    Node* first = loadLayout("menu.csb");
+    Node* second = loadLayout("menu.csb");
+    EXPECT_NE(first, second);
+    first->childNamed("title")->setPosition(1, 1);
+    EXPECT_EQ(second->childNamed("title")->position(), (Vec2{480, 500}));
+}
+
+TEST_F(LayoutLoaderTest, AFileIsParsedOnce) {
+    const auto folder = std::filesystem::temp_directory_path() / ("cradlekin-layout-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const auto write = [&](const char* text) { std::ofstream(folder / "once.csb") << text; };
+    write(R"({"root": {"name": "before"}})");
+    Director::instance().files().setAssetRoot(folder.string());
+    EXPECT_EQ(loadLayout("once.csb")->name(), "before");
+    write(R"({"root": {"name": "after"}})");
+    EXPECT_EQ(loadLayout("once.csb")->name(), "before");
+    clearLayoutCache();
+    EXPECT_EQ(loadLayout("once.csb")->name(), "after");
+    std::filesystem::remove_all(folder);
+    EXPECT_TRUE(logs.empty());
+}
+
+TEST_F(LayoutLoaderTest, MissingOrBrokenFilesLogOneLineAndGiveAStandIn) {
+    for (const char* file : {"nowhere.csb", "broken-syntax.csb", "broken-shape.csb", "no-root.csb", "broken-track.csb"}) {
+        SCOPED_TRACE(file);
+        logs.clear();
+        Node* layout = loadLayout(file);
+        ASSERT_NE(layout, nullptr);
+        EXPECT_TRUE(layout->children().empty());
+        EXPECT_TRUE(loggedOnce(file));
+
+        logs.clear();
+        Timeline* timeline = loadTimeline(file);
+        ASSERT_NE(timeline, nullptr);
+        EXPECT_TRUE(loggedOnce(file));
+        EXPECT_FALSE(timeline->hasAnimation("a"));
+        // The stand-in runs like any timeline without doing anything.
+        layout->runAction(timeline);
+        scene->addChild(layout);
+        timeline->gotoFrameAndPause(5);
+        steps(2);
+    }
+}
+
+TEST_F(LayoutLoaderTest, BrokenFieldMessageSaysWhere) {
+    loadLayout("broken-shape.csb");
+    ASSERT_EQ(logs.size(), 1u);
+    EXPECT_NE(logs[0].find("shape/left"), std::string::npos) << logs[0];
+    EXPECT_NE(logs[0].find("\"x\""), std::string::npos) << logs[0];
+}
+
+TEST_F(LayoutLoaderTest, UnknownTypeLogsAndLoadsAsPlainNode) {
+    Node* root = loadLayout("oddtype.csb");
+    EXPECT_TRUE(loggedOnce("Gizmo"));
+    Node* thing = root->childNamed("thing");
+    ASSERT_NE(thing, nullptr);
+    EXPECT_STREQ(thing->typeName(), "Node");
+    EXPECT_EQ(thing->position(), (Vec2{4, 0}));
+    EXPECT_EQ(thing->anchor(), (Vec2{0, 0}));
+}
+
+}  // namespace
