@@ -14,7 +14,8 @@ class Trace;
 class AudioBackend {
 public:
     virtual ~AudioBackend() = default;
-    // Paths are already resolved through the asset search paths.
+    // Files arrive as asset names; a backend that makes sound resolves them
+    // through the director's files. Pitch 1.0 is all the game uses.
     virtual void playMusic(const std::string& path, bool loop) = 0;
     virtual void setMusicVolume(float volume) = 0;
     virtual void stopMusic() = 0;

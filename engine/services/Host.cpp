@@ -4,6 +4,33 @@
 
 namespace engine {
 
+HostSignature HostSignature::parse(const std::string& signature) {
+    HostSignature s;
+    auto close = signature.find(')');
+    if (signature.empty() || signature[0] != '(' || close == std::string::npos) return s;
+    std::string params = signature.substr(1, close - 1);
+    std::string result = signature.substr(close + 1);
+    if (params == "I")
+        s.takesInt = true;
+    else if (!params.empty())
+        return s;
+    if (result == "V")
+        s.result = Result::Void;
+    else if (result == "Z")
+        s.result = Result::Boolean;
+    else if (result == "I")
+        s.result = Result::Int;
+    else if (result == "Ljava/lang/String;")
+        s.result = Result::String;
+    else if ((result.size() > 2 && result.front() == 'L' && result.back() == ';') ||
+             (result.size() > 1 && result.front() == '['))
+        s.result = Result::Object;
+    else
+        return s;
+    s.valid = true;
+    return s;
+}
+
 HostBridge::HostBridge(std::unique_ptr<HostBackend> backend, Trace& trace)
     : backend_(backend ? std::move(backend) : std::make_unique<AbsentHostBackend>()), trace_(trace) {}
 

@@ -15,6 +15,17 @@ struct HostAnswer {
     std::optional<std::string> text; // for "...Ljava/lang/String;" results
 };
 
+// What a JNI method signature asks of a call, as far as the bridge can make
+// one: no argument or a single int, and a void, boolean, int, string or other
+// object result. Anything else is not valid for the bridge.
+struct HostSignature {
+    enum class Result { Void, Boolean, Int, String, Object };
+    bool valid = false;
+    bool takesInt = false;
+    Result result = Result::Void;
+    static HostSignature parse(const std::string& signature);
+};
+
 class HostBackend {
 public:
     virtual ~HostBackend() = default;

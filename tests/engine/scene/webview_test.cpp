@@ -1,0 +1,61 @@
+// The web view stand-in: loads are traced, the dump shows the address, and
+// the desktop draws a bordered white panel with the address on it.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/backends/sdl/SdlRenderer.h"
+#include "engine/render/render_test_support.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/WebView.h"
+
+using namespace engine;
+using namespace render_test;
+
+namespace {
+
+class WebViewTest : public RenderTest {};
+
+TEST_F(WebViewTest, LoadIsTracedAndDescribed) {
+    std::vector<nlohmann::json> events;
+    Director::instance().trace().addSink([&](const nlohmann::json& line) { events.push_back(line); });
+    WebView* view = WebView::create();
+    view->setScalesPageToFit(true);
+    view->loadUrl("https://tollberry.example/privacy.html");
+    EXPECT_TRUE(view->scalesPageToFit());
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0]["ev"], "webview");
+    EXPECT_EQ(events[0]["url"], "https://tollberry.example/privacy.html");
+    nlohmann::json dump;
+    view->describe(dump);
+    EXPECT_EQ(dump["url"], "https://tollberry.example/privacy.html");
+    EXPECT_TRUE(view->children().empty()) << "the address text is part of the panel, not the game's tree";
+}
+
+TEST_F(WebViewTest, DrawsABorderedPanelWithTheAddress) {
+    auto renderer = SdlRenderer::createHeadless();
+    Director::instance().setRenderer(renderer.get());
+    Scene* scene = Scene::create();
+    WebView* view = WebView::create();
+    view->setPosition(100, 100);
+    view->setContentSize({600, 400});
+    view->loadUrl("https://tollberry.example/privacy.html");
+    scene->addChild(view);
+    Director::instance().runWithScene(scene);
+    Image frame = Director::instance().snapshot();
+
+    EXPECT_TRUE(near(designPixel(frame, 50, 50), {0, 0, 0})) << "outside the panel";
+    EXPECT_TRUE(near(designPixel(frame, 101, 300), {110, 110, 120}, 4)) << "the border";
+    EXPECT_TRUE(near(designPixel(frame, 120, 120), {255, 255, 255})) << "the page";
+    EXPECT_TRUE(near(designPixel(frame, 100.5, 100.5), {0, 0, 0})) << "a cut corner";
+    // The address is written across the middle of the page in dark text.
+    int dark = 0;
+    for (int x = 110; x < 690; ++x)
+        for (int y = 280; y < 320; ++y)
+            if (designPixel(frame, x, y).r < 128) ++dark;
+    EXPECT_GT(dark, 200);
+    EXPECT_TRUE(problems_.empty());
+    Director::instance().setRenderer(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+// The host bridge with the desktop's configured host: which methods exist,
+// what they answer, what the trace shows, and a broken config.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/backends/desktop/ConfigHostBackend.h"
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
+#include "engine/services/Host.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct SignatureCase {
+    const char* signature;
+    bool valid;
+    bool takesInt;
+    HostSignature::Result result;
+};
+
+class HostSignatureTest : public ::testing::TestWithParam<SignatureCase> {};
+
+TEST_P(HostSignatureTest, Parses) {
+    const SignatureCase& c = GetParam();
+    HostSignature s = HostSignature::parse(c.signature);
+    EXPECT_EQ(s.valid, c.valid);
+    if (!c.valid) return;
+    EXPECT_EQ(s.takesInt, c.takesInt);
+    EXPECT_EQ(s.result, c.result);
+}
+
+using R = HostSignature::Result;
+INSTANTIATE_TEST_SUITE_P(Signatures, HostSignatureTest,
+                         ::testing::Values(SignatureCase{"()Ljava/lang/String;", true, false, R::String},
+                                           SignatureCase{"(I)V", true, true, R::Void},
+                                           SignatureCase{"()Z", true, false, R::Boolean},
+                                           SignatureCase{"()I", true, false, R::Int},
+                                           SignatureCase{"(I)Ljava/lang/Object;", true, true, R::Object},
+                                           SignatureCase{"()[B", true, false, R::Object},
+                                           SignatureCase{"(Ljava/lang/String;)V", false, false, R::Void},
+                                           SignatureCase{"(II)V", false, false, R::Void},
+                                           SignatureCase{"()", false, false, R::Void},
+                                           SignatureCase{"()Q", false, false, R::Void},
+                                           SignatureCase{"V", false, false, R::Void},
+                                           SignatureCase{"", false, false, R::Void}));
+
+class ConfigHostTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() / ("cradlekin-host-" + std::to_string(::getpid()) + "-" +
+                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(folder_);
+        trace_.addSink([this](const nlohmann::json& line) { events_.push_back(line); });
+        previousSink_ = setLogSink([this](LogLevel level, const std::string&, const std::string& text) {
+            if (level >= LogLevel::Warning) problems_.push_back(text);
+        });
+    }
+    void TearDown() override {
+        setLogSink(previousSink_);
+        fs::remove_all(folder_);
+    }
+    std::string writeConfig(const std::string& text) {
+        fs::path path = folder_ / "host.json";
+        std::ofstream(path) << text;
+        return path.string();
+    }
+    HostBridge bridgeFor(const std::string& configPath) {
+        return HostBridge(ConfigHostBackend::fromFile(configPath), trace_);
+    }
+
+    fs::path folder_;
+    Trace trace_;
+    std::vector<nlohmann::json> events_;
+    std::vector<std::string> problems_;
+    LogSink previousSink_;
+};
+
+TEST_F(ConfigHostTest, ConfiguredMethodsAnswerAndTheRestAreMissing) {
+    HostBridge host = bridgeFor(
+        writeConfig(R"({"getUniqueID": "desk-42", "loadAd": null, "isChartboostAdsReady": true})"));
+    EXPECT_EQ(host.callString("getUniqueID", "()Ljava/lang/String;"), "desk-42");
+    EXPECT_TRUE(host.callVoid("loadAd", "(I)V", 2));
+    EXPECT_EQ(host.callBool("isChartboostAdsReady", "()Z"), true);
+    EXPECT_FALSE(host.callVoid("showAd", "(I)V", 4));
+    EXPECT_TRUE(problems_.empty());
+
+    ASSERT_EQ(events_.size(), 4u);
+    EXPECT_EQ(events_[0]["ev"], "host");
+    EXPECT_EQ(events_[0]["method"], "getUniqueID");
+    EXPECT_EQ(events_[0]["sig"], "()Ljava/lang/String;");
+    EXPECT_EQ(events_[0]["found"], true);
+    EXPECT_EQ(events_[0]["result"], "desk-42");
+    EXPECT_TRUE(events_[0]["arg"].is_null());
+    EXPECT_EQ(events_[1]["arg"], 2);
+    EXPECT_TRUE(events_[1]["result"].is_null());
+    EXPECT_EQ(events_[2]["result"], true);
+    EXPECT_EQ(events_[3]["method"], "showAd");
+    EXPECT_EQ(events_[3]["arg"], 4);
+    EXPECT_EQ(events_[3]["found"], false);
+}
+
+TEST_F(ConfigHostTest, AHostThatSaysNoAnswersFalseNotMissing) {
+    auto backend = std::make_unique<ConfigHostBackend>(nlohmann::json{{"isChartboostAdsReady", false}});
+    ConfigHostBackend* config = backend.get();
+    HostBridge host(std::move(backend), trace_);
+    EXPECT_EQ(host.callBool("isChartboostAdsReady", "()Z"), false);
+    EXPECT_EQ(host.callBool("isChartboostAdsReady", "()Z"), false);
+    EXPECT_EQ(config->callCount("isChartboostAdsReady"), 2);
+    EXPECT_EQ(host.callBool("somethingElse", "()Z"), std::nullopt);
+}
+
+TEST_F(ConfigHostTest, AnswerOfTheWrongKindIsLoggedAndEmpty) {
+    HostBridge host = bridgeFor(writeConfig(R"({"isChartboostAdsReady": "yes", "getUniqueID": 42})"));
+    EXPECT_EQ(host.callBool("isChartboostAdsReady", "()Z"), false);
+    EXPECT_EQ(host.callString("getUniqueID", "()Ljava/lang/String;"), "");
+    EXPECT_EQ(problems_.size(), 2u);
+}
+
+class BrokenConfigTest : public ConfigHostTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(BrokenConfigTest, LogsOneLineAndActsAsAHostWithoutMethods) {
+    std::string text = GetParam();
+    std::string path = text == "<none>" ? (folder_ / "absent.json").string() : writeConfig(text);
+    HostBridge host = bridgeFor(path);
+    EXPECT_EQ(problems_.size(), 1u);
+    EXPECT_EQ(host.callString("getUniqueID", "()Ljava/lang/String;"), std::nullopt);
+    EXPECT_FALSE(host.callVoid("loadAd", "(I)V", 2));
+    EXPECT_EQ(host.callBool("isChartboostAdsReady", "()Z"), std::nullopt);
+    EXPECT_EQ(problems_.size(), 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, BrokenConfigTest,
+                         ::testing::Values("<none>", "", "{\"getUniqueID\": ", "[\"getUniqueID\"]", "42",
+                                           "\"loadAd\""));
+
+}  // namespace

@@ -1,0 +1,168 @@
+// Opening addresses on the desktop: a fake opener on PATH shows what it was
+// given, and that the game neither waits for it nor leaves it a zombie.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/backends/desktop/DesktopUrlOpener.h"
+#include "engine/core/Log.h"
+#include "engine/core/Trace.h"
+#include "engine/services/Platform.h"
+
+using namespace engine;
+namespace fs = std::filesystem;
+
+namespace {
+
+bool eventually(const std::function<bool()>& condition) {
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < end) {
+        if (condition()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return condition();
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Children of this process: all of them, or only those that have ended but
+// were never waited for.
+int children(bool zombiesOnly) {
+    int count = 0;
+    const std::string self = std::to_string(::getpid());
+    for (auto& entry : fs::directory_iterator("/proc")) {
+        std::ifstream stat(entry.path() / "stat");
+        std::string line;
+        if (!std::getline(stat, line)) continue;
+        auto close = line.rfind(')');
+        if (close == std::string::npos) continue;
+        std::istringstream rest(line.substr(close + 2));
+        std::string state, parent;
+        rest >> state >> parent;
+        if (parent == self && (!zombiesOnly || state == "Z")) ++count;
+    }
+    return count;
+}
+
+class UrlOpenerTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        folder_ = fs::temp_directory_path() / ("cradlekin-url-" + std::to_string(::getpid()) + "-" +
+                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        // The fake opener writes one record per start: its argument count and
+        // its first argument, each record ended by a NUL byte. It ends only
+        // once the test releases it, so a waiting caller would be seen.
+        std::ofstream(folder_ / "xdg-open") << "#!/bin/sh\n"
+                                               "printf '%s\\n%s\\0' \"$#\" \"$1\" >> \"$FAKE_OPENER_LOG\"\n"
+                                               "i=0\n"
+                                               "while [ ! -e \"$FAKE_OPENER_RELEASE\" ] && [ $i -lt 200 ]; do\n"
+                                               "  sleep 0.05; i=$((i+1))\n"
+                                               "done\n"
+                                               "touch \"$FAKE_OPENER_LOG.done\"\n";
+        fs::permissions(folder_ / "xdg-open", fs::perms::owner_all);
+        oldPath_ = std::getenv("PATH") ? std::getenv("PATH") : "";
+        setenv("PATH", (folder_.string() + ":" + oldPath_).c_str(), 1);
+        setenv("FAKE_OPENER_LOG", log().c_str(), 1);
+        setenv("FAKE_OPENER_RELEASE", (folder_ / "release").c_str(), 1);
+        trace_.addSink([this](const nlohmann::json& line) { events_.push_back(line); });
+        previousSink_ = setLogSink([this](LogLevel level, const std::string&, const std::string& text) {
+            if (level >= LogLevel::Warning) problems_.push_back(text);
+        });
+    }
+    void TearDown() override {
+        release();
+        eventually([&] { return children(false) == 0; });
+        setLogSink(previousSink_);
+        setenv("PATH", oldPath_.c_str(), 1);
+        fs::remove_all(folder_);
+    }
+    std::string log() const { return (folder_ / "opened").string(); }
+    void release() { std::ofstream(folder_ / "release") << "go"; }
+    // The records the fake opener wrote, once there are `count` of them.
+    std::vector<std::string> records(std::size_t count) {
+        std::vector<std::string> out;
+        eventually([&] {
+            out.clear();
+            std::string text = readFile(log());
+            std::size_t start = 0;
+            for (std::size_t end; (end = text.find('\0', start)) != std::string::npos; start = end + 1)
+                out.push_back(text.substr(start, end - start));
+            return out.size() >= count;
+        });
+        return out;
+    }
+
+    fs::path folder_;
+    std::string oldPath_;
+    Trace trace_;
+    std::vector<nlohmann::json> events_;
+    std::vector<std::string> problems_;
+    LogSink previousSink_;
+};
+
+TEST_F(UrlOpenerTest, AddressArrivesAsOneIntactArgumentWithoutAShell) {
+    const std::string pwned = (folder_ / "pwned").string();
+    const std::string address =
+        "https://example.invalid/a page?q=\"x\" 'y'; touch " + pwned + " $(touch " + pwned + ") `touch " + pwned + "` &";
+    UrlOpener urls(std::make_unique<DesktopUrlOpener>(), trace_);
+    urls.open(address);
+    auto opened = records(1);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], "1\n" + address);
+    EXPECT_FALSE(fs::exists(pwned));
+    ASSERT_EQ(events_.size(), 1u);
+    EXPECT_EQ(events_[0]["ev"], "url");
+    EXPECT_EQ(events_[0]["url"], address);
+    EXPECT_TRUE(problems_.empty());
+}
+
+TEST_F(UrlOpenerTest, DoesNotWaitForTheOpenerAndReapsIt) {
+    DesktopUrlOpener opener;
+    opener.open("market://details?id=com.example.friends");
+    ASSERT_EQ(records(1).size(), 1u);
+    // The opener is still waiting for its release: the call did not wait for it.
+    EXPECT_FALSE(fs::exists(log() + ".done"));
+    release();
+    EXPECT_TRUE(eventually([&] { return fs::exists(log() + ".done"); }));
+    EXPECT_TRUE(eventually([&] { return children(true) == 0; })) << "the ended opener was never waited for";
+}
+
+TEST_F(UrlOpenerTest, AddressThatLooksLikeAnOptionIsRefused) {
+    DesktopUrlOpener opener;
+    opener.open("--help");
+    opener.open("https://example.invalid/ok");
+    auto opened = records(1);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], "1\nhttps://example.invalid/ok");
+    EXPECT_EQ(problems_.size(), 1u);
+}
+
+TEST_F(UrlOpenerTest, MissingOpenerLogsOneLine) {
+    DesktopUrlOpener opener("cradlekin-no-such-opener");
+    opener.open("https://example.invalid/one");
+    opener.open("https://example.invalid/two");
+    EXPECT_EQ(problems_.size(), 1u);
+}
+
+}  // namespace
