@@ -7,11 +7,17 @@
 namespace engine {
 namespace {
 // A shape of no area still needs a mass the solver can divide by.
-double massOf(double density, double area) { return density * area > 0 ? density * area : 1e-6; }
+double massOf(double density, double area) {
+    return density * area > 0 ? density * area : 1e-6;
+}
 constexpr double kRadiansPerDegree = std::numbers::pi / 180;
 // Chipmunk turns counter-clockwise in radians; nodes clockwise in degrees.
-double toDegreesClockwise(double radians) { return -radians / kRadiansPerDegree; }
-double toRadiansCounterClockwise(double degrees) { return -degrees * kRadiansPerDegree; }
+double toDegreesClockwise(double radians) {
+    return -radians / kRadiansPerDegree;
+}
+double toRadiansCounterClockwise(double degrees) {
+    return -degrees * kRadiansPerDegree;
+}
 }  // namespace
 
 PhysicsBody::PhysicsBody(bool dynamic, PhysicsMaterial material)
@@ -66,7 +72,9 @@ PhysicsBody* PhysicsBody::createCircle(double radius, PhysicsMaterial material) 
     return body;
 }
 
-double PhysicsBody::mass() const { return dynamic_ ? cpBodyGetMass(body_) : 0; }
+double PhysicsBody::mass() const {
+    return dynamic_ ? cpBodyGetMass(body_) : 0;
+}
 
 Vec2 PhysicsBody::position() const {
     cpVect p = cpBodyGetPosition(body_);
@@ -79,7 +87,9 @@ void PhysicsBody::setPosition(Vec2 p) {
     if (space_ && !dynamic_) cpSpaceReindexShapesForBody(space_, body_);
 }
 
-double PhysicsBody::rotation() const { return toDegreesClockwise(cpBodyGetAngle(body_)); }
+double PhysicsBody::rotation() const {
+    return toDegreesClockwise(cpBodyGetAngle(body_));
+}
 
 void PhysicsBody::setRotation(double degrees) {
     cpBodySetAngle(body_, toRadiansCounterClockwise(degrees));

@@ -57,7 +57,9 @@ PhysicsWorld::~PhysicsWorld() {
     cpSpaceFree(space_);
 }
 
-void PhysicsWorld::setGravity(Vec2 g) { cpSpaceSetGravity(space_, cpv(g.x, g.y)); }
+void PhysicsWorld::setGravity(Vec2 g) {
+    cpSpaceSetGravity(space_, cpv(g.x, g.y));
+}
 
 Vec2 PhysicsWorld::gravity() const {
     cpVect g = cpSpaceGetGravity(space_);
@@ -90,7 +92,8 @@ void PhysicsWorld::removeBody(PhysicsBody* body) {
 }
 
 void PhysicsWorld::detach(PhysicsBody* body) {
-    auto it = std::find_if(bodies_.begin(), bodies_.end(), [body](const Attachment& a) { return a.body.get() == body; });
+    auto it =
+        std::find_if(bodies_.begin(), bodies_.end(), [body](const Attachment& a) { return a.body.get() == body; });
     if (it == bodies_.end()) return;
     body->leaveSpace();
     bodies_.erase(it);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Director.h"
@@ -52,7 +51,9 @@ void roundedRect(RenderContext& ctx, const Affine& world, double opacity, Color3
 }
 }  // namespace
 
-WebView* WebView::create() { return makeAutoreleased<WebView>(); }
+WebView* WebView::create() {
+    return makeAutoreleased<WebView>();
+}
 
 WebView::~WebView() = default;
 
@@ -87,7 +88,7 @@ void WebView::draw(RenderContext& ctx, const Affine& world, double opacity) {
     if (size.width <= 0 || size.height <= 0) return;
     roundedRect(ctx, world, opacity, kBorderColor, {0, 0, size.width, size.height}, kCorner);
     roundedRect(ctx, world, opacity, kPageColor,
-                  {kBorder, kBorder, size.width - 2 * kBorder, size.height - 2 * kBorder}, kCorner - kBorder);
+                {kBorder, kBorder, size.width - 2 * kBorder, size.height - 2 * kBorder}, kCorner - kBorder);
     if (text_ && !url_.empty()) text_->draw(ctx, world * text_->nodeToParent(), opacity);
 }
 

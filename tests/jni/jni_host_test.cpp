@@ -3,11 +3,10 @@
 // are answers, and a Java exception never escapes into the game.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/backends/jni/JniHostBackend.h"
 #include "engine/core/Log.h"

@@ -6,7 +6,9 @@
 
 namespace engine {
 namespace {
-void hostLog(const std::string& text) { log(LogLevel::Warning, "host", text); }
+void hostLog(const std::string& text) {
+    log(LogLevel::Warning, "host", text);
+}
 }  // namespace
 
 std::unique_ptr<ConfigHostBackend> ConfigHostBackend::fromFile(const std::string& path) {
@@ -36,20 +38,20 @@ HostAnswer ConfigHostBackend::call(const std::string& method, const std::string&
     // The answer follows the signature; a value of the wrong kind is the
     // config's mistake, answered with the type's empty value.
     switch (HostSignature::parse(signature).result) {
-    case HostSignature::Result::Boolean:
-        if (entry->is_boolean())
-            answer.boolean = entry->get<bool>();
-        else
-            hostLog("host config gives " + method + " no true/false answer; answering false");
-        break;
-    case HostSignature::Result::String:
-        if (entry->is_string())
-            answer.text = entry->get<std::string>();
-        else if (!entry->is_null())
-            hostLog("host config gives " + method + " no text answer");
-        break;
-    default:
-        break;
+        case HostSignature::Result::Boolean:
+            if (entry->is_boolean())
+                answer.boolean = entry->get<bool>();
+            else
+                hostLog("host config gives " + method + " no true/false answer; answering false");
+            break;
+        case HostSignature::Result::String:
+            if (entry->is_string())
+                answer.text = entry->get<std::string>();
+            else if (!entry->is_null())
+                hostLog("host config gives " + method + " no text answer");
+            break;
+        default:
+            break;
     }
     return answer;
 }

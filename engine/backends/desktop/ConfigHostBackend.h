@@ -5,9 +5,8 @@
 // "isChartboostAdsReady": true}). Methods not named are missing.
 #include <map>
 #include <memory>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "engine/services/Host.h"
 

@@ -14,7 +14,9 @@ extern char** environ;
 
 namespace engine {
 namespace {
-void urlLog(const std::string& text) { log(LogLevel::Warning, "url", text); }
+void urlLog(const std::string& text) {
+    log(LogLevel::Warning, "url", text);
+}
 }  // namespace
 
 DesktopUrlOpener::DesktopUrlOpener(std::string opener) : opener_(std::move(opener)) {}

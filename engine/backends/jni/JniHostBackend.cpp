@@ -5,7 +5,9 @@
 namespace engine {
 namespace {
 
-void hostLog(LogLevel level, const std::string& text) { log(level, "host", text); }
+void hostLog(LogLevel level, const std::string& text) {
+    log(level, "host", text);
+}
 
 // A thread this backend attached is detached again when it ends, so the VM
 // never holds a dead thread.
@@ -122,23 +124,23 @@ HostAnswer JniHostBackend::invoke(JNIEnv* e, jmethodID id, const HostSignature& 
     jvalue args[1];
     args[0].i = arg;
     switch (shape.result) {
-    case HostSignature::Result::Void:
-        e->CallStaticVoidMethodA(class_, id, args);
-        break;
-    case HostSignature::Result::Boolean:
-        answer.boolean = e->CallStaticBooleanMethodA(class_, id, args) == JNI_TRUE;
-        break;
-    case HostSignature::Result::Int:
-        e->CallStaticIntMethodA(class_, id, args);
-        break;
-    case HostSignature::Result::String: {
-        auto text = static_cast<jstring>(e->CallStaticObjectMethodA(class_, id, args));
-        if (!e->ExceptionCheck() && text) answer.text = fromJava(e, text);
-        break;
-    }
-    case HostSignature::Result::Object:
-        e->CallStaticObjectMethodA(class_, id, args);
-        break;
+        case HostSignature::Result::Void:
+            e->CallStaticVoidMethodA(class_, id, args);
+            break;
+        case HostSignature::Result::Boolean:
+            answer.boolean = e->CallStaticBooleanMethodA(class_, id, args) == JNI_TRUE;
+            break;
+        case HostSignature::Result::Int:
+            e->CallStaticIntMethodA(class_, id, args);
+            break;
+        case HostSignature::Result::String: {
+            auto text = static_cast<jstring>(e->CallStaticObjectMethodA(class_, id, args));
+            if (!e->ExceptionCheck() && text) answer.text = fromJava(e, text);
+            break;
+        }
+        case HostSignature::Result::Object:
+            e->CallStaticObjectMethodA(class_, id, args);
+            break;
     }
     if (e->ExceptionCheck()) {
         // The host's failure must not unwind through the game: it counts as

@@ -14,9 +14,13 @@ constexpr int kInitialChannels = 32;
 constexpr int kChannelStep = 16;
 constexpr int kMaxChannels = 256;
 
-void audioLog(const std::string& text) { log(LogLevel::Info, "audio", text); }
+void audioLog(const std::string& text) {
+    log(LogLevel::Info, "audio", text);
+}
 
-int mixerVolume(float v) { return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f); }
+int mixerVolume(float v) {
+    return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
+}
 
 // pan -1 (left) .. 0 (centre) .. 1 (right); the near side stays at full level.
 void applyPan(int channel, float pan) {
@@ -28,8 +32,12 @@ void applyPan(int channel, float pan) {
 }
 }  // namespace
 
-void SdlAudioBackend::ChunkDeleter::operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
-void SdlAudioBackend::MusicDeleter::operator()(_Mix_Music* m) const { Mix_FreeMusic(m); }
+void SdlAudioBackend::ChunkDeleter::operator()(Mix_Chunk* c) const {
+    Mix_FreeChunk(c);
+}
+void SdlAudioBackend::MusicDeleter::operator()(_Mix_Music* m) const {
+    Mix_FreeMusic(m);
+}
 
 SdlAudioBackend::SdlAudioBackend() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -39,8 +47,7 @@ SdlAudioBackend::SdlAudioBackend() {
     sdlAudioStarted_ = true;
     int wanted = MIX_INIT_MP3 | MIX_INIT_OGG;
     int got = Mix_Init(wanted);
-    if ((got & wanted) != wanted)
-        audioLog(std::string("some sound formats are unavailable (") + Mix_GetError() + ")");
+    if ((got & wanted) != wanted) audioLog(std::string("some sound formats are unavailable (") + Mix_GetError() + ")");
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         audioLog(std::string("no audio device, playing silently (") + Mix_GetError() + ")");
         return;
@@ -83,7 +90,8 @@ void SdlAudioBackend::playMusic(const std::string& name, bool loop) {
         return;
     }
     Mix_VolumeMusic(mixerVolume(musicVolume_));
-    if (Mix_PlayMusic(music_.get(), loop ? -1 : 1) != 0) audioLog(std::string("music did not start: ") + Mix_GetError());
+    if (Mix_PlayMusic(music_.get(), loop ? -1 : 1) != 0)
+        audioLog(std::string("music did not start: ") + Mix_GetError());
     // Some decoders reset the level on start; apply it again.
     Mix_VolumeMusic(mixerVolume(musicVolume_));
 }
@@ -101,7 +109,9 @@ void SdlAudioBackend::stopMusic() {
     music_.reset();
 }
 
-bool SdlAudioBackend::isMusicPlaying() const { return open_ && music_ && Mix_PlayingMusic() != 0; }
+bool SdlAudioBackend::isMusicPlaying() const {
+    return open_ && music_ && Mix_PlayingMusic() != 0;
+}
 
 Mix_Chunk* SdlAudioBackend::chunkFor(const std::string& name) {
     auto cached = chunks_.find(name);

@@ -42,8 +42,12 @@ public:
     int channelCount() const { return static_cast<int>(channelOwner_.size()); }
 
 private:
-    struct ChunkDeleter { void operator()(Mix_Chunk* c) const; };
-    struct MusicDeleter { void operator()(_Mix_Music* m) const; };
+    struct ChunkDeleter {
+        void operator()(Mix_Chunk* c) const;
+    };
+    struct MusicDeleter {
+        void operator()(_Mix_Music* m) const;
+    };
     using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
     using MusicPtr = std::unique_ptr<_Mix_Music, MusicDeleter>;
 

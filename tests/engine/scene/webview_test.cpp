@@ -1,5 +1,7 @@
 // The web view stand-in: loads are traced, the dump shows the address, and
 // the desktop draws a bordered white panel with the address on it.
+#include "engine/scene/WebView.h"
+
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -7,7 +9,6 @@
 #include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/render/render_test_support.h"
 #include "engine/scene/Scene.h"
-#include "engine/scene/WebView.h"
 
 using namespace engine;
 using namespace render_test;

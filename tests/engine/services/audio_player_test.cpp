@@ -3,10 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/Trace.h"
 #include "engine/services/Audio.h"
@@ -115,11 +114,11 @@ TEST(AudioPlayerBackend, ReceivesNamesIdsPanAndGainInOrder) {
     player.stopEffect(id);
     player.stopAllEffects();
     player.stopBackgroundMusic();
-    std::string expectedEffect = "effect " + std::to_string(id) + " pop.mp3 loop pan " + std::to_string(-1.0f) +
-                                 " gain " + std::to_string(0.5f);
-    EXPECT_EQ(calls, (std::vector<std::string>{"music theme.mp3 once", "volume " + std::to_string(0.25f),
-                                                expectedEffect, "stop " + std::to_string(id), "stop all",
-                                                "stop music"}));
+    std::string expectedEffect =
+        "effect " + std::to_string(id) + " pop.mp3 loop pan " + std::to_string(-1.0f) + " gain " + std::to_string(0.5f);
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"music theme.mp3 once", "volume " + std::to_string(0.25f), expectedEffect,
+                                        "stop " + std::to_string(id), "stop all", "stop music"}));
 }
 
 TEST(AudioPlayerBackend, NoBackendMeansSilentNotBroken) {

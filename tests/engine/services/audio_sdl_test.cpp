@@ -1,7 +1,6 @@
 // The SDL_mixer backend on SDL's dummy audio driver: sounds really load and
 // play on mixer channels, and a machine without audio stays silent.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <chrono>

@@ -1,15 +1,13 @@
 // The host bridge with the desktop's configured host: which methods exist,
 // what they answer, what the trace shows, and a broken config.
 #include <gtest/gtest.h>
-
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/backends/desktop/ConfigHostBackend.h"
 #include "engine/core/Log.h"
@@ -40,19 +38,15 @@ TEST_P(HostSignatureTest, Parses) {
 }
 
 using R = HostSignature::Result;
-INSTANTIATE_TEST_SUITE_P(Signatures, HostSignatureTest,
-                         ::testing::Values(SignatureCase{"()Ljava/lang/String;", true, false, R::String},
-                                           SignatureCase{"(I)V", true, true, R::Void},
-                                           SignatureCase{"()Z", true, false, R::Boolean},
-                                           SignatureCase{"()I", true, false, R::Int},
-                                           SignatureCase{"(I)Ljava/lang/Object;", true, true, R::Object},
-                                           SignatureCase{"()[B", true, false, R::Object},
-                                           SignatureCase{"(Ljava/lang/String;)V", false, false, R::Void},
-                                           SignatureCase{"(II)V", false, false, R::Void},
-                                           SignatureCase{"()", false, false, R::Void},
-                                           SignatureCase{"()Q", false, false, R::Void},
-                                           SignatureCase{"V", false, false, R::Void},
-                                           SignatureCase{"", false, false, R::Void}));
+INSTANTIATE_TEST_SUITE_P(
+    Signatures, HostSignatureTest,
+    ::testing::Values(
+        SignatureCase{"()Ljava/lang/String;", true, false, R::String}, SignatureCase{"(I)V", true, true, R::Void},
+        SignatureCase{"()Z", true, false, R::Boolean}, SignatureCase{"()I", true, false, R::Int},
+        SignatureCase{"(I)Ljava/lang/Object;", true, true, R::Object}, SignatureCase{"()[B", true, false, R::Object},
+        SignatureCase{"(Ljava/lang/String;)V", false, false, R::Void}, SignatureCase{"(II)V", false, false, R::Void},
+        SignatureCase{"()", false, false, R::Void}, SignatureCase{"()Q", false, false, R::Void},
+        SignatureCase{"V", false, false, R::Void}, SignatureCase{"", false, false, R::Void}));
 
 class ConfigHostTest : public ::testing::Test {
 protected:
@@ -86,8 +80,8 @@ protected:
 };
 
 TEST_F(ConfigHostTest, ConfiguredMethodsAnswerAndTheRestAreMissing) {
-    HostBridge host = bridgeFor(
-        writeConfig(R"({"getUniqueID": "desk-42", "loadAd": null, "isChartboostAdsReady": true})"));
+    HostBridge host =
+        bridgeFor(writeConfig(R"({"getUniqueID": "desk-42", "loadAd": null, "isChartboostAdsReady": true})"));
     EXPECT_EQ(host.callString("getUniqueID", "()Ljava/lang/String;"), "desk-42");
     EXPECT_TRUE(host.callVoid("loadAd", "(I)V", 2));
     EXPECT_EQ(host.callBool("isChartboostAdsReady", "()Z"), true);

@@ -1,7 +1,6 @@
 // Opening addresses on the desktop: a fake opener on PATH shows what it was
 // given, and that the game neither waits for it nor leaves it a zombie.
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,13 +9,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/backends/desktop/DesktopUrlOpener.h"
 #include "engine/core/Log.h"
@@ -123,8 +121,8 @@ protected:
 
 TEST_F(UrlOpenerTest, AddressArrivesAsOneIntactArgumentWithoutAShell) {
     const std::string pwned = (folder_ / "pwned").string();
-    const std::string address =
-        "https://example.invalid/a page?q=\"x\" 'y'; touch " + pwned + " $(touch " + pwned + ") `touch " + pwned + "` &";
+    const std::string address = "https://example.invalid/a page?q=\"x\" 'y'; touch " + pwned + " $(touch " + pwned +
+                                ") `touch " + pwned + "` &";
     UrlOpener urls(std::make_unique<DesktopUrlOpener>(), trace_);
     urls.open(address);
     auto opened = records(1);
