@@ -12,7 +12,6 @@ Tints and particle motion are not shown."""
 import argparse
 import base64
 import json
-import math
 import os
 import random
 import struct
