@@ -1,0 +1,242 @@
+#include "promotion_test_support.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include <httplib.h>
+
+#include "engine/backends/curl/CurlHttpBackend.h"
+#include "engine/core/Director.h"
+#include "engine/services/Http.h"
+#include "promotion/Promotion.h"
+
+namespace promotion_test {
+namespace {
+
+sockaddr_in loopback(int port) {
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    return address;
+}
+
+Socket boundSocket(int& port) {
+    Socket s(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (s.fd() < 0) throw std::runtime_error("socket() failed");
+    sockaddr_in address = loopback(0);
+    if (::bind(s.fd(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
+        throw std::runtime_error("bind() failed");
+    socklen_t length = sizeof address;
+    ::getsockname(s.fd(), reinterpret_cast<sockaddr*>(&address), &length);
+    port = ntohs(address.sin_port);
+    return s;
+}
+
+std::string loopbackUrl(int port, const std::string& path) {
+    return "http://127.0.0.1:" + std::to_string(port) + path;
+}
+
+}  // namespace
+
+// --- the promotion server -----------------------------------------------------------
+
+PromoServer::PromoServer() : server_(std::make_unique<httplib::Server>()) {
+    server_->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+        Route route;
+        bool known = false;
+        {
+            std::lock_guard lock(mutex_);
+            const int hit = state_.hits[request.path]++;
+            const int now = ++state_.running[request.path];
+            state_.mostAtOnce[request.path] = std::max(state_.mostAtOnce[request.path], now);
+            auto it = state_.routes.find(request.path);
+            if (it != state_.routes.end() && !it->second.empty()) {
+                known = true;
+                route = it->second[std::min<std::size_t>(hit, it->second.size() - 1)];
+            }
+        }
+        if (route.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(route.delayMs));
+        if (!known) {
+            response.status = 404;
+        } else if (!route.location.empty()) {
+            response.status = 302;
+            response.set_header("Location", route.location);
+        } else {
+            response.status = route.status;
+            response.set_content(route.body, "application/octet-stream");
+        }
+        std::lock_guard lock(mutex_);
+        --state_.running[request.path];
+    });
+    port_ = server_->bind_to_any_port("127.0.0.1");
+    if (port_ <= 0) throw std::runtime_error("cannot bind the loopback server");
+    thread_ = std::thread([this] { server_->listen_after_bind(); });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!server_->is_running() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+PromoServer::~PromoServer() {
+    server_->stop();
+    thread_.join();
+}
+
+std::string PromoServer::url(const std::string& path) const { return loopbackUrl(port_, path); }
+
+void PromoServer::route(const std::string& path, Route route) {
+    std::lock_guard lock(mutex_);
+    state_.routes[path] = {std::move(route)};
+}
+
+void PromoServer::serve(const std::string& path, std::string body, int delayMs) {
+    Route r;
+    r.body = std::move(body);
+    r.delayMs = delayMs;
+    route(path, std::move(r));
+}
+
+void PromoServer::serveInTurn(const std::string& path, std::vector<std::string> bodies) {
+    std::lock_guard lock(mutex_);
+    auto& routes = state_.routes[path];
+    routes.clear();
+    for (auto& body : bodies) {
+        Route r;
+        r.body = std::move(body);
+        routes.push_back(std::move(r));
+    }
+}
+
+int PromoServer::hits(const std::string& path) const {
+    std::lock_guard lock(mutex_);
+    auto it = state_.hits.find(path);
+    return it == state_.hits.end() ? 0 : it->second;
+}
+
+int PromoServer::totalHits() const {
+    std::lock_guard lock(mutex_);
+    int total = 0;
+    for (const auto& [path, n] : state_.hits) total += n;
+    return total;
+}
+
+int PromoServer::mostAtOnce(const std::string& path) const {
+    std::lock_guard lock(mutex_);
+    auto it = state_.mostAtOnce.find(path);
+    return it == state_.mostAtOnce.end() ? 0 : it->second;
+}
+
+// --- misbehaving sockets --------------------------------------------------------------
+
+Socket& Socket::operator=(Socket&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = other.fd_;
+        other.fd_ = -1;
+    }
+    return *this;
+}
+
+Socket::~Socket() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+RefusingPort::RefusingPort() : socket_(boundSocket(port_)) {}
+std::string RefusingPort::url(const std::string& path) const { return loopbackUrl(port_, path); }
+
+SilentListener::SilentListener(bool fill) : socket_(boundSocket(port_)) {
+    if (::listen(socket_.fd(), fill ? 0 : 16) != 0) throw std::runtime_error("listen() failed");
+    if (!fill) return;
+    for (int i = 0; i < 64 && !full_; ++i) {
+        Socket client(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+        sockaddr_in address = loopback(port_);
+        ::connect(client.fd(), reinterpret_cast<sockaddr*>(&address), sizeof address);
+        pollfd p{client.fd(), POLLOUT, 0};
+        full_ = ::poll(&p, 1, 200) != 1;  // this handshake hangs: the queue is full
+        fillers_.push_back(std::move(client));
+    }
+}
+
+std::string SilentListener::url(const std::string& path) const { return loopbackUrl(port_, path); }
+
+// --- files ----------------------------------------------------------------------------
+
+std::string readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+std::string imageBytes(const std::string& name) { return std::string("\xFF\xD8\xFF\0 picture ", 13) + name; }
+
+// --- the fixture ----------------------------------------------------------------------
+
+void PromotionFixture::SetUp() {
+    engine::Director::reset();
+    char pattern[] = "/tmp/cradlekin-promo-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    folder_ = pattern;
+
+    auto& director = engine::Director::instance();
+    director.files().setWritablePath(writable());
+    engine::Services services;
+    services.settings = std::make_unique<engine::SettingsStore>(std::make_unique<engine::MemorySettingsBackend>(),
+                                                                director.trace());
+    services.http = std::make_unique<engine::HttpClient>(std::make_unique<engine::CurlHttpBackend>(),
+                                                         director.mainQueue(), director.trace());
+    director.installServices(std::move(services));
+    director.trace().addSink([this](const nlohmann::json& event) {
+        const std::string kind = event.value("ev", "");
+        if (kind == "http") ++requestsSent_;
+        if (kind == "download")
+            downloads_.push_back({std::filesystem::path(event.value("file", "")).filename().string(),
+                                  event.value("ok", false)});
+    });
+    Promotion::setRequestAddresses("", "");
+}
+
+void PromotionFixture::TearDown() {
+    engine::Director::reset();  // ends running transfers before the servers go
+    Promotion::setRequestAddresses("", "");
+    std::error_code ec;
+    if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
+}
+
+engine::SettingsStore& PromotionFixture::settings() { return engine::Director::instance().settings(); }
+
+bool PromotionFixture::fileExists(const std::string& name) const {
+    return std::filesystem::exists(folder_ + "/" + name);
+}
+
+std::vector<std::string> PromotionFixture::filesInFolder() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+bool PromotionFixture::settle(std::chrono::seconds bound) {
+    auto& director = engine::Director::instance();
+    const auto deadline = std::chrono::steady_clock::now() + bound;
+    for (;;) {
+        director.step();
+        // A transfer posts its result before it stops counting as in flight.
+        if (director.http().inFlight() == 0 && director.mainQueue().empty()) return true;
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+}
+
+}  // namespace promotion_test

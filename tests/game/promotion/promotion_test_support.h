@@ -1,0 +1,134 @@
+#pragma once
+// What the promotion tests stand on: a promotion server on 127.0.0.1 whose
+// answers and images the test writes, misbehaving loopback sockets, and a
+// director with an in-memory settings store and the real HTTP stack.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/services/Settings.h"
+
+namespace httplib {
+class Server;
+}
+
+namespace promotion_test {
+
+// One route of the server: an answer, or a redirect when `location` is set.
+struct Route {
+    int status = 200;
+    std::string body;
+    std::string location;
+    int delayMs = 0;
+};
+
+// A cpp-httplib server on an ephemeral loopback port. Routes may be added
+// while it runs; it counts the requests of each path and how many of them
+// overlapped.
+class PromoServer {
+public:
+    PromoServer();
+    ~PromoServer();
+    std::string url(const std::string& path) const;
+    void route(const std::string& path, Route route);
+    void serve(const std::string& path, std::string body, int delayMs = 0);
+    // Successive requests get the answers in turn; the last one repeats.
+    void serveInTurn(const std::string& path, std::vector<std::string> bodies);
+    int hits(const std::string& path) const;
+    int totalHits() const;
+    int mostAtOnce(const std::string& path) const;
+
+private:
+    struct State {
+        std::map<std::string, std::vector<Route>> routes;
+        std::map<std::string, int> hits;
+        std::map<std::string, int> running;
+        std::map<std::string, int> mostAtOnce;
+    };
+    std::unique_ptr<httplib::Server> server_;
+    std::thread thread_;
+    int port_ = 0;
+    mutable std::mutex mutex_;
+    State state_;
+};
+
+// A socket owned by a test, closed when destroyed.
+class Socket {
+public:
+    explicit Socket(int fd = -1) : fd_(fd) {}
+    Socket(Socket&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+    Socket& operator=(Socket&& other) noexcept;
+    ~Socket();
+    int fd() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// A bound loopback port that does not listen: connecting is refused at once.
+class RefusingPort {
+public:
+    RefusingPort();
+    std::string url(const std::string& path) const;
+
+private:
+    int port_ = 0;  // before socket_: the socket's set-up writes it
+    Socket socket_;
+};
+
+// A listener that never accepts. With `fill`, its backlog is filled first so
+// the kernel drops every further handshake and a client waits for its
+// connect timeout; without, a client connects and then hears nothing.
+class SilentListener {
+public:
+    explicit SilentListener(bool fill);
+    std::string url(const std::string& path) const;
+    bool full() const { return full_; }
+
+private:
+    int port_ = 0;  // before socket_: the socket's set-up writes it
+    Socket socket_;
+    std::vector<Socket> fillers_;
+    bool full_ = false;
+};
+
+std::string readFile(const std::string& path);
+// Bytes that look like a small picture and differ per name (a NUL included).
+std::string imageBytes(const std::string& name);
+
+// A fresh director whose settings live in memory and whose HTTP client is
+// the real one, a writable folder of its own, and both request addresses
+// empty until the test sets them.
+class PromotionFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    engine::SettingsStore& settings();
+    std::string writable() const { return folder_ + "/"; }
+    bool fileExists(const std::string& name) const;
+    std::vector<std::string> filesInFolder() const;
+    // Steps the director until no transfer is running and no result waits,
+    // or until the wall-clock bound; false when the bound was hit.
+    bool settle(std::chrono::seconds bound = std::chrono::seconds(20));
+    // The trace's http requests and finished downloads, in order ("file" / "ok").
+    struct Download {
+        std::string file;
+        bool ok;
+    };
+    int requestsSent() const { return requestsSent_; }
+    const std::vector<Download>& downloads() const { return downloads_; }
+
+private:
+    std::string folder_;
+    int requestsSent_ = 0;
+    std::vector<Download> downloads_;
+};
+
+}  // namespace promotion_test
