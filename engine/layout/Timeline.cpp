@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 #include "engine/core/Log.h"
 #include "engine/scene/Node.h"
@@ -14,13 +15,22 @@ const std::shared_ptr<const TimelineData>& emptyData() {
     return empty;
 }
 
-Node* resolve(Node* root, const std::vector<std::string>& segments) {
+Node* search(Node* root, const std::vector<std::string>& segments) {
     Node* at = root;
     for (const auto& name : segments) {
         at = at->childNamed(name);
         if (!at) return nullptr;
     }
     return at;
+}
+
+// The node still sits at these names below root.
+bool stillAt(const Node* node, const Node* root, const std::vector<std::string>& segments) {
+    for (auto it = segments.rbegin(); it != segments.rend(); ++it) {
+        if (!node || node->name() != *it) return false;
+        node = node->parent();
+    }
+    return node == root;
 }
 
 unsigned char channel(double v) { return static_cast<unsigned char>(std::clamp(std::lround(v), 0L, 255L)); }
@@ -53,6 +63,22 @@ Timeline* Timeline::create(std::shared_ptr<const TimelineData> data) {
 
 Timeline::Timeline(std::shared_ptr<const TimelineData> data) : data_(data ? std::move(data) : emptyData()) {
     rangeEnd_ = data_->duration;
+    std::map<std::vector<std::string>, std::size_t> known;
+    for (const auto& track : data_->tracks) {
+        auto [it, added] = known.emplace(track.segments, paths_.size());
+        if (added) paths_.push_back({&track.segments, nullptr});
+        pathOfTrack_.push_back(it->second);
+    }
+}
+
+Node* Timeline::resolve(ResolvedPath& path) {
+    // The target itself is never held: it holds this timeline.
+    if (path.segments->empty()) return target_;
+    if (path.node && stillAt(path.node.get(), target_, *path.segments)) return path.node.get();
+    // Paths that do not resolve are searched again next time: the node may
+    // be added later.
+    path.node = search(target_, *path.segments);
+    return path.node.get();
 }
 
 void Timeline::start(Node* target) {
@@ -105,6 +131,11 @@ void Timeline::play(const std::string& name, bool loop) {
     apply();
 }
 
+void Timeline::stop() {
+    Action::stop();
+    for (auto& path : paths_) path.node = nullptr;
+}
+
 void Timeline::pause() { playing_ = false; }
 
 void Timeline::resume() {
@@ -121,8 +152,12 @@ bool Timeline::hasAnimation(const std::string& name) const { return data_->anima
 void Timeline::apply() {
     // A stopped timeline may outlive its node (someone kept a pointer).
     if (!target_ || stopped_) return;
-    for (const auto& track : data_->tracks)
-        if (Node* node = resolve(target_, track.segments)) applyTrack(*node, track, frame_);
+    std::vector<Node*>& nodes = resolvedNow_;
+    nodes.resize(paths_.size());
+    for (std::size_t i = 0; i < paths_.size(); ++i) nodes[i] = resolve(paths_[i]);
+    const auto& tracks = data_->tracks;
+    for (std::size_t i = 0; i < tracks.size(); ++i)
+        if (Node* node = nodes[pathOfTrack_[i]]) applyTrack(*node, tracks[i], frame_);
 }
 
 Timeline* timelineOf(const Node* node) {

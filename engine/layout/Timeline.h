@@ -6,8 +6,10 @@
 // never done: it stays on its node, playing or paused, until stopped.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/actions/Action.h"
+#include "engine/core/Ref.h"
 #include "engine/layout/TimelineData.h"
 
 namespace engine {
@@ -22,6 +24,8 @@ public:
     void start(Node* target) override;
     double advance(double dt) override;
     bool isDone() const override { return false; }
+    // Also lets go of the nodes it was driving.
+    void stop() override;
 
     // Shows the frame at once and stays there; leaves the current animation.
     void gotoFrameAndPause(int frame);
@@ -52,7 +56,19 @@ private:
     bool looping_ = false;
     bool positioned_ = false;  // a frame has been chosen, so starting shows it
 
+    // Each distinct track path, with the node it reached last time. Checking
+    // that node's names and parents is cheaper than searching the children
+    // again every step; it is held so a removed node cannot dangle.
+    struct ResolvedPath {
+        const std::vector<std::string>* segments;
+        RefPtr<Node> node;
+    };
+    std::vector<ResolvedPath> paths_;
+    std::vector<std::size_t> pathOfTrack_;
+    std::vector<Node*> resolvedNow_;
+
     void apply();
+    Node* resolve(ResolvedPath& path);
 };
 
 // The timeline running on a node (the last one added when there are

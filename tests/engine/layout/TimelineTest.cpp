@@ -186,6 +186,28 @@ TEST_F(TimelineTest, TheLastAppliedTimelineWins) {
     EXPECT_EQ(timelineOf(puppet), own);
 }
 
+TEST_F(TimelineTest, FollowsTheTreeAsItChanges) {
+    timeline->gotoFrameAndPause(30);
+    // A node removed, then a new one under the same name: the new one is driven.
+    RefPtr<Node> old = flag();
+    old->removeFromParent();
+    Node* replacement = Node::create();
+    replacement->setName("flag");
+    walker->addChild(replacement);
+    timeline->gotoFrameAndPause(0);
+    EXPECT_TRUE(replacement->isVisible());
+    old->setVisible(false);
+    timeline->gotoFrameAndPause(0);
+    EXPECT_FALSE(old->isVisible());  // no longer part of the walker
+    // A renamed node drops out of its path.
+    body()->setName("torso");
+    Node* torso = walker->childNamed("torso");
+    timeline->gotoFrameAndPause(90);
+    EXPECT_EQ(torso->position(), (Vec2{0, 0}));
+    EXPECT_EQ(walker->findPath("torso/arm")->opacity(), 255);
+    EXPECT_TRUE(logs.empty()) << logs.front();
+}
+
 TEST_F(TimelineTest, TimelineOfFindsTheRunningTimeline) {
     RefPtr<Timeline> keep(timeline);
     EXPECT_EQ(timelineOf(walker), timeline);
