@@ -28,8 +28,15 @@ void DesktopUrlOpener::open(const std::string& url) {
         return;
     }
     std::vector<char*> argv{const_cast<char*>(opener_.c_str()), const_cast<char*>(url.c_str()), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+#if defined(__GLIBC__) && __GLIBC_PREREQ(2, 34)
+    // The opener (and the browser it starts) gets none of the game's files.
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+#endif
     pid_t child = 0;
-    int error = posix_spawnp(&child, opener_.c_str(), nullptr, nullptr, argv.data(), environ);
+    int error = posix_spawnp(&child, opener_.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
     if (error != 0) {
         if (!reportedMissing_) urlLog("cannot start " + opener_ + " to open addresses: " + std::strerror(error));
         reportedMissing_ = true;

@@ -1,5 +1,6 @@
 // Opening addresses on the desktop: a fake opener on PATH shows what it was
 // given, and that the game neither waits for it nor leaves it a zombie.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -72,6 +73,8 @@ protected:
         // its first argument, each record ended by a NUL byte. It ends only
         // once the test releases it, so a waiting caller would be seen.
         std::ofstream(folder_ / "xdg-open") << "#!/bin/sh\n"
+                                               "if [ -e /proc/$$/fd/$FAKE_OPENER_LEAK_FD ]; then echo leaked; "
+                                               "else echo clean; fi > \"$FAKE_OPENER_LOG.fds\"\n"
                                                "printf '%s\\n%s\\0' \"$#\" \"$1\" >> \"$FAKE_OPENER_LOG\"\n"
                                                "i=0\n"
                                                "while [ ! -e \"$FAKE_OPENER_RELEASE\" ] && [ $i -lt 200 ]; do\n"
@@ -82,6 +85,7 @@ protected:
         oldPath_ = std::getenv("PATH") ? std::getenv("PATH") : "";
         setenv("PATH", (folder_.string() + ":" + oldPath_).c_str(), 1);
         setenv("FAKE_OPENER_LOG", log().c_str(), 1);
+        setenv("FAKE_OPENER_LEAK_FD", "999", 1);
         setenv("FAKE_OPENER_RELEASE", (folder_ / "release").c_str(), 1);
         trace_.addSink([this](const nlohmann::json& line) { events_.push_back(line); });
         previousSink_ = setLogSink([this](LogLevel level, const std::string&, const std::string& text) {
@@ -144,6 +148,18 @@ TEST_F(UrlOpenerTest, DoesNotWaitForTheOpenerAndReapsIt) {
     release();
     EXPECT_TRUE(eventually([&] { return fs::exists(log() + ".done"); }));
     EXPECT_TRUE(eventually([&] { return children(true) == 0; })) << "the ended opener was never waited for";
+}
+
+TEST_F(UrlOpenerTest, TheOpenerGetsNoneOfTheGamesOpenFiles) {
+    // Opened the way std::ofstream opens files: inherited across exec.
+    int fd = ::open((folder_ / "game-file").c_str(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_GE(fd, 3);
+    setenv("FAKE_OPENER_LEAK_FD", std::to_string(fd).c_str(), 1);
+    DesktopUrlOpener opener;
+    opener.open("https://example.invalid/fds");
+    ASSERT_EQ(records(1).size(), 1u);
+    EXPECT_EQ(readFile(log() + ".fds"), "clean\n");
+    ::close(fd);
 }
 
 TEST_F(UrlOpenerTest, AddressThatLooksLikeAnOptionIsRefused) {
