@@ -44,6 +44,8 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window) {
     }
     // A stretched window looks smoother filtered; headless frames stay exact.
     self->linearFiltering_ = true;
+    SDL_RendererInfo info;
+    self->software_ = SDL_GetRendererInfo(self->renderer_, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
     SDL_GetRendererOutputSize(self->renderer_, &self->outputWidth_, &self->outputHeight_);
     return self;
 }
@@ -62,13 +64,14 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createHeadless(int width, int height) 
     }
     self->outputWidth_ = width;
     self->outputHeight_ = height;
+    self->software_ = true;
     return self;
 }
 
 SdlRenderer::~SdlRenderer() {
     // Textures may outlive us (the cache is the director's); take our
     // handles back so they never call into a destroyed renderer.
-    for (Texture* texture : uploaded_) {
+    for (auto& [texture, upload] : uploaded_) {
         SDL_DestroyTexture(static_cast<SDL_Texture*>(texture->rendererHandle));
         texture->rendererHandle = nullptr;
         texture->releaseHandle = nullptr;
@@ -123,30 +126,75 @@ void SdlRenderer::drawQuad(const Quad& quad) {
         u1 = (quad.source.x + quad.source.width) / w;
         v0 = quad.source.y / h;  // texture rows run top to bottom
         v1 = (quad.source.y + quad.source.height) / h;
-        SDL_SetTextureBlendMode(texture, quad.blend == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
+        // An opaque picture drawn fully opaque needs no blending; copying is
+        // many times faster in the software renderer (a background, say).
+        SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+        if (quad.blend == Blend::Additive) mode = SDL_BLENDMODE_ADD;
+        else if (quad.opacity >= 1 && uploaded_.find(quad.texture)->second.opaque) mode = SDL_BLENDMODE_NONE;
+        SDL_SetTextureBlendMode(texture, mode);
     } else {
         SDL_SetRenderDrawBlendMode(renderer_, quad.blend == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
     }
 
-    // Local corners (y up) with the texture coordinates they show.
-    const struct { double x, y, u, v; } corners[4] = {
-        {0, 0, u0, v1},
-        {quad.size.width, 0, u1, v1},
-        {quad.size.width, quad.size.height, u1, v0},
-        {0, quad.size.height, u0, v0},
-    };
     // Design space (origin bottom left) to output pixels (origin top left).
     const double sx = outputWidth_ / design_.width, sy = outputHeight_ / design_.height;
-    const SDL_Color color{quad.color.r, quad.color.g, quad.color.b, toByte(quad.opacity)};
-    SDL_Vertex vertices[4];
-    for (int i = 0; i < 4; ++i) {
-        Vec2 p = quad.transform.apply({corners[i].x, corners[i].y});
-        vertices[i].position = {float(p.x * sx), float((design_.height - p.y) * sy)};
-        vertices[i].color = color;
-        vertices[i].tex_coord = {float(corners[i].u), float(corners[i].v)};
+    auto toOutput = [&](double x, double y) {
+        Vec2 p = quad.transform.apply({x, y});
+        return Vec2{p.x * sx, (design_.height - p.y) * sy};
+    };
+    const double w = quad.size.width, h = quad.size.height;
+    const Vec2 origin = toOutput(0, 0), alongU = toOutput(w, 0) - origin, alongV = toOutput(0, h) - origin;
+
+    // Quads whose edges run along the output's axes, with the picture upright
+    // or mirrored, are the common case; SDL's software renderer turns such a
+    // pair of triangles into one fast rectangle copy when their shared
+    // diagonal runs from the top-left to the bottom-right corner. Everything
+    // else stays on the triangle path, which a quarter turn must: the
+    // rectangle copy would ignore that the picture's axes are swapped, and
+    // so must an additive solid quad, whose rectangle fill would not add.
+    constexpr double kAligned = 1e-6;
+    const bool upright = std::abs(alongU.y) < kAligned && std::abs(alongV.x) < kAligned;
+    const bool asRectangle = upright && (texture || quad.blend != Blend::Additive);
+    const Vec2 diagonal = alongU + alongV;  // corner 0 to corner 2
+    const bool diagonalIsTopLeftToBottomRight = diagonal.x * diagonal.y > 0;
+    const bool splitAlongFirstDiagonal = asRectangle == diagonalIsTopLeftToBottomRight;
+
+    // The software triangle filler keeps texture coordinates times triangle
+    // area in 32 bits and reads stray memory once that overflows (large
+    // triangles over large pictures). Cut such quads into a grid of smaller
+    // ones; the rectangle copy has no such limit.
+    int cells = 1;
+    if (software_ && !asRectangle) {
+        const double triangleArea = std::abs(alongU.x * alongV.y - alongU.y * alongV.x) / 2;
+        const double extent = texture ? std::max(quad.texture->width(), quad.texture->height()) : 255;
+        constexpr double kSafeProduct = double(1 << 26);  // a quarter of where it overflows
+        cells = std::max(1, int(std::ceil(std::sqrt(triangleArea * extent / kSafeProduct))));
     }
-    static const int indices[6] = {0, 1, 2, 0, 2, 3};
-    SDL_RenderGeometry(renderer_, texture, vertices, 4, indices, 6);
+
+    const SDL_Color color{quad.color.r, quad.color.g, quad.color.b, toByte(quad.opacity)};
+    const int side = cells + 1;
+    vertices_.resize(std::size_t(side) * side);
+    for (int row = 0; row < side; ++row) {
+        for (int column = 0; column < side; ++column) {
+            const double fu = double(column) / cells, fv = double(row) / cells;
+            const Vec2 p = origin + alongU * fu + alongV * fv;
+            SDL_Vertex& vertex = vertices_[std::size_t(row) * side + column];
+            vertex.position = {float(p.x), float(p.y)};
+            vertex.color = color;
+            // Local y runs up the picture while texture rows run down.
+            vertex.tex_coord = {float(u0 + (u1 - u0) * fu), float(v1 + (v0 - v1) * fv)};
+        }
+    }
+    indices_.clear();
+    for (int row = 0; row < cells; ++row) {
+        for (int column = 0; column < cells; ++column) {
+            const int c0 = row * side + column, c1 = c0 + 1, c2 = c0 + side + 1, c3 = c0 + side;
+            if (splitAlongFirstDiagonal) indices_.insert(indices_.end(), {c0, c1, c2, c0, c2, c3});
+            else indices_.insert(indices_.end(), {c0, c1, c3, c1, c2, c3});
+        }
+    }
+    SDL_RenderGeometry(renderer_, texture, vertices_.data(), int(vertices_.size()), indices_.data(),
+                       int(indices_.size()));
 }
 
 void SdlRenderer::endFrame() {
@@ -174,7 +222,7 @@ Image SdlRenderer::readPixels() {
 }
 
 SDL_Texture* SdlRenderer::textureFor(Texture& texture) {
-    if (texture.rendererHandle && uploaded_.count(&texture))
+    if (texture.rendererHandle && uploaded_.contains(&texture))
         return static_cast<SDL_Texture*>(texture.rendererHandle);
     if (texture.rendererHandle) {
         // Uploaded by another renderer: hand it back there first.
@@ -198,7 +246,9 @@ SDL_Texture* SdlRenderer::textureFor(Texture& texture) {
         SDL_DestroyTexture(static_cast<SDL_Texture*>(handle));
         uploaded_.erase(owner);
     };
-    uploaded_.insert(&texture);
+    bool opaque = true;
+    for (std::size_t i = 3; i < image.rgba.size() && opaque; i += 4) opaque = image.rgba[i] == 255;
+    uploaded_[&texture] = Upload{opaque};
     return uploaded;
 }
 

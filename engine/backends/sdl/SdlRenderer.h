@@ -6,7 +6,9 @@
 // renderer into a memory surface, so a frame can be read back exactly.
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/render/Renderer.h"
 
@@ -14,6 +16,7 @@ struct SDL_Renderer;
 struct SDL_Surface;
 struct SDL_Texture;
 struct SDL_Window;
+struct SDL_Vertex;
 
 namespace engine {
 
@@ -52,13 +55,20 @@ private:
     SDL_Texture* target_ = nullptr;    // windowed: the frame before it is shown
     int targetWidth_ = 0, targetHeight_ = 0;
     bool linearFiltering_ = false;
+    bool software_ = false;
     Size design_{960, 640};
     int outputWidth_ = 0, outputHeight_ = 0;
     // Frames kept when the window renderer cannot draw off-screen.
     Image lastFrame_;
     // Textures that hold one of our handles; released before we go.
-    std::unordered_set<Texture*> uploaded_;
+    struct Upload {
+        bool opaque = false;  // every pixel's alpha is full
+    };
+    std::unordered_map<Texture*, Upload> uploaded_;
     std::unordered_set<std::string> failedUploads_;  // by key, logged once
+    // Scratch space for one quad's triangles, kept to avoid allocations.
+    std::vector<SDL_Vertex> vertices_;
+    std::vector<int> indices_;
 };
 
 }  // namespace engine

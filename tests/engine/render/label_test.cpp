@@ -1,0 +1,65 @@
+#include <nlohmann/json.hpp>
+
+#include "render_test_support.h"
+#include "engine/backends/sdl/SdlRenderer.h"
+#include "engine/scene/Label.h"
+#include "engine/scene/Scene.h"
+
+using namespace engine;
+using namespace render_test;
+
+namespace {
+
+class LabelTest : public RenderTest {};
+
+TEST_F(LabelTest, DrawsTintedTextThroughTheSpritePath) {
+    auto renderer = SdlRenderer::createHeadless();
+    Director::instance().setRenderer(renderer.get());
+    Scene* scene = Scene::create();
+    Label* label = Label::create("Hello", 40);
+    ASSERT_TRUE(label);
+    label->setColor({255, 0, 0});
+    label->setPosition(480, 320);
+    scene->addChild(label);
+    Director::instance().runWithScene(scene);
+
+    const Size size = label->contentSize();
+    EXPECT_GT(size.width, size.height);
+    EXPECT_GT(size.height, 30);
+
+    Image frame = Director::instance().snapshot();
+    int red = 0, other = 0;
+    for (std::size_t i = 0; i < frame.rgba.size(); i += 4) {
+        if (frame.rgba[i + 1] != 0 || frame.rgba[i + 2] != 0) ++other;
+        else if (frame.rgba[i] > 200) ++red;
+    }
+    EXPECT_GT(red, 100);
+    EXPECT_EQ(other, 0) << "white text tinted red leaves no green or blue";
+    EXPECT_TRUE(problems_.empty());
+    Director::instance().setRenderer(nullptr);
+}
+
+TEST_F(LabelTest, ChangingTheTextResizesAndDescribes) {
+    RefPtr<Label> label = Label::create("Hi", 24);
+    const double shortWidth = label->contentSize().width;
+    label->setString("Hello there");
+    EXPECT_GT(label->contentSize().width, shortWidth);
+    label->setMaxLineWidth(label->contentSize().width * 0.6);
+    EXPECT_GT(label->contentSize().height, 40) << "wrapped onto two lines";
+    label->setString("");
+    EXPECT_EQ(label->contentSize(), (Size{0, 0}));
+    nlohmann::json out;
+    label->describe(out);
+    EXPECT_EQ(out["text"], "");
+}
+
+TEST_F(LabelTest, MissingFontLogsOnceAndShowsNothing) {
+    RefPtr<Label> first = Label::create("One", 24, "fonts/none.ttf");
+    RefPtr<Label> second = Label::create("Two", 24, "fonts/none.ttf");
+    ASSERT_TRUE(first);
+    EXPECT_EQ(first->contentSize(), (Size{0, 0}));
+    ASSERT_EQ(problems_.size(), 1u);
+    EXPECT_NE(problems_[0].find("fonts/none.ttf"), std::string::npos);
+}
+
+}  // namespace
