@@ -6,6 +6,8 @@
 
 #include "engine/actions/Action.h"
 #include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/layout/Layout.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Audio.h"
@@ -39,6 +41,8 @@ void Director::reset() {
     if (!s) return;
     s.reset();
     AutoreleasePool::instance().drain();
+    engineRandom().reseed();  // headless runs repeat exactly
+    clearLayoutCache();       // a test may rewrite a layout in the same folder
 }
 
 Director::Director() {
