@@ -44,6 +44,8 @@ TEST_F(WebViewTest, DrawsABorderedPanelWithTheAddress) {
     scene->addChild(view);
     Director::instance().runWithScene(scene);
     Image frame = Director::instance().snapshot();
+    ASSERT_EQ(frame.width, 960);
+    ASSERT_EQ(frame.height, 640);
 
     EXPECT_TRUE(near(designPixel(frame, 50, 50), {0, 0, 0})) << "outside the panel";
     EXPECT_TRUE(near(designPixel(frame, 101, 300), {110, 110, 120}, 4)) << "the border";
