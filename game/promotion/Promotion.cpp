@@ -20,13 +20,13 @@ constexpr int kAppImages = 11;
 
 // The settings keys of one kind of answer, as the host reads them.
 struct LaneKeys {
-    const char* label;         // for the log
-    const char* answer;        // the whole answer text, "NULL" after a failed image
-    const char* ready;         // every image of the batch is on disk
-    const char* imagePrefix;   // "downloadComplete..." + i
-    const char* pathPrefix;    // "ImagePath..." + i + pathSuffix
+    const char* label;        // for the log
+    const char* answer;       // the whole answer text, "NULL" after a failed image
+    const char* ready;        // every image of the batch is on disk
+    const char* imagePrefix;  // "downloadComplete..." + i
+    const char* pathPrefix;   // "ImagePath..." + i + pathSuffix
     const char* pathSuffix;
-    const char* fileBase;      // file i is fileBase + i + ".jpg"
+    const char* fileBase;  // file i is fileBase + i + ".jpg"
 };
 
 constexpr LaneKeys kLanes[2] = {
@@ -36,7 +36,9 @@ constexpr LaneKeys kLanes[2] = {
      "ImagePathmoregameName", ".jpg", "moregameName"},
 };
 
-std::string imageKey(const LaneKeys& keys, int image) { return keys.imagePrefix + std::to_string(image); }
+std::string imageKey(const LaneKeys& keys, int image) {
+    return keys.imagePrefix + std::to_string(image);
+}
 std::string pathKey(const LaneKeys& keys, int image) {
     return keys.pathPrefix + std::to_string(image) + keys.pathSuffix;
 }
@@ -47,7 +49,9 @@ std::vector<std::string> fileNames(const LaneKeys& keys, int count) {
 }
 
 // Entry i of a list, or "" when the answer had fewer entries.
-std::string entry(const std::vector<std::string>& list, std::size_t i) { return i < list.size() ? list[i] : ""; }
+std::string entry(const std::vector<std::string>& list, std::size_t i) {
+    return i < list.size() ? list[i] : "";
+}
 
 // Addresses come from the server's answer: only the web schemes are fetched.
 bool isWebAddress(const std::string& address) {
@@ -68,17 +72,21 @@ std::string& moreAppsAddress() {
     return address;
 }
 
-engine::SettingsStore& store() { return engine::Director::instance().settings(); }
+engine::SettingsStore& store() {
+    return engine::Director::instance().settings();
+}
 
-void say(const std::string& text) { engine::log(engine::LogLevel::Info, "promotion", text); }
+void say(const std::string& text) {
+    engine::log(engine::LogLevel::Info, "promotion", text);
+}
 
 }  // namespace
 
 // One batch of image downloads, shared by the callbacks of its own tasks.
 struct Promotion::Batch {
     Kind kind;
-    int outstanding = 0;       // downloads not finished yet
-    int notDownloaded = 0;     // images of the batch without their file yet
+    int outstanding = 0;    // downloads not finished yet
+    int notDownloaded = 0;  // images of the batch without their file yet
 };
 
 Promotion* Promotion::instance_ = nullptr;
@@ -92,8 +100,12 @@ void Promotion::setRequestAddresses(std::string bigBannerUrl, std::string moreAp
     bigBannerAddress() = std::move(bigBannerUrl);
     moreAppsAddress() = std::move(moreAppsUrl);
 }
-const std::string& Promotion::bigBannerUrl() { return bigBannerAddress(); }
-const std::string& Promotion::moreAppsUrl() { return moreAppsAddress(); }
+const std::string& Promotion::bigBannerUrl() {
+    return bigBannerAddress();
+}
+const std::string& Promotion::moreAppsUrl() {
+    return moreAppsAddress();
+}
 
 std::vector<std::string> Promotion::getData(const std::string& text, const std::string& name) {
     return readTagValues(text, name);
@@ -101,8 +113,12 @@ std::vector<std::string> Promotion::getData(const std::string& text, const std::
 
 // --- requests ----------------------------------------------------------------------
 
-void Promotion::callForLinks() { send(BigBanner); }
-void Promotion::callforMoreApps() { send(MoreApps); }
+void Promotion::callForLinks() {
+    send(BigBanner);
+}
+void Promotion::callforMoreApps() {
+    send(MoreApps);
+}
 
 void Promotion::send(Kind kind) {
     const LaneKeys& keys = kLanes[kind];
@@ -128,8 +144,12 @@ void Promotion::send(Kind kind) {
     http.send(std::move(request));
 }
 
-void Promotion::onHttpRequestCompletedBigBanner(const engine::HttpResponse& response) { onAnswer(BigBanner, response); }
-void Promotion::onHttpRequestCompletedMoreApps(const engine::HttpResponse& response) { onAnswer(MoreApps, response); }
+void Promotion::onHttpRequestCompletedBigBanner(const engine::HttpResponse& response) {
+    onAnswer(BigBanner, response);
+}
+void Promotion::onHttpRequestCompletedMoreApps(const engine::HttpResponse& response) {
+    onAnswer(MoreApps, response);
+}
 
 void Promotion::onAnswer(Kind kind, const engine::HttpResponse& response) {
     const LaneKeys& keys = kLanes[kind];
@@ -244,8 +264,8 @@ void Promotion::startBatch(Kind kind, const std::vector<std::string>& addresses,
     }
     batch->outstanding = batch->notDownloaded = static_cast<int>(fetches.size() + refused.size());
     lanes_[kind].running = batch;
-    engine::logDebug(std::string("promotion: ") + keys.label + " downloads start: " +
-                     std::to_string(batch->outstanding));
+    engine::logDebug(std::string("promotion: ") + keys.label +
+                     " downloads start: " + std::to_string(batch->outstanding));
 
     for (const auto& [image, address] : refused)
         onImageFailed(batch, image, "not an http or https address: " + address);

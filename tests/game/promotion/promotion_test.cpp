@@ -1,5 +1,7 @@
 // The cross-promotion client against a promotion server on 127.0.0.1: what the
 // host finds in the settings store and the writable folder afterwards.
+#include "promotion/Promotion.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -9,7 +11,6 @@
 
 #include "engine/core/Director.h"
 #include "engine/services/Http.h"
-#include "promotion/Promotion.h"
 #include "promotion_test_support.h"
 
 namespace promotion_test {
@@ -24,12 +25,24 @@ constexpr int kAppImages = 11;
 // The big-banner images in file order: portrait 0, landscape 0, portrait 1, landscape 1.
 const std::vector<std::string> kBannerPictures = {"p0", "l0", "p1", "l1"};
 
-std::string bannerFile(int i) { return "gameName" + std::to_string(i) + ".jpg"; }
-std::string appFile(int i) { return "moregameName" + std::to_string(i) + ".jpg"; }
-std::string bannerImageKey(int i) { return "downloadComplete1gameName" + std::to_string(i); }
-std::string appImageKey(int i) { return "downloadCompletemoregameName" + std::to_string(i); }
-std::string bannerPathKey(int i) { return "ImagePathgameName" + std::to_string(i) + ".png"; }
-std::string appPathKey(int i) { return "ImagePathmoregameName" + std::to_string(i) + ".jpg"; }
+std::string bannerFile(int i) {
+    return "gameName" + std::to_string(i) + ".jpg";
+}
+std::string appFile(int i) {
+    return "moregameName" + std::to_string(i) + ".jpg";
+}
+std::string bannerImageKey(int i) {
+    return "downloadComplete1gameName" + std::to_string(i);
+}
+std::string appImageKey(int i) {
+    return "downloadCompletemoregameName" + std::to_string(i);
+}
+std::string bannerPathKey(int i) {
+    return "ImagePathgameName" + std::to_string(i) + ".png";
+}
+std::string appPathKey(int i) {
+    return "ImagePathmoregameName" + std::to_string(i) + ".jpg";
+}
 
 class PromotionTest : public PromotionFixture {
 protected:
@@ -38,10 +51,18 @@ protected:
         for (const auto& picture : kBannerPictures)
             server.serve("/banner/" + picture + ".jpg", imageBytes(picture), delayMs);
         return "<bigbanner>\n"
-               "  <portrait>" + server.url("/banner/p0.jpg") + "</portrait>\n"
-               "  <landscape orientation=\"wide\">" + server.url("/banner/l0.jpg") + "</landscape>\n"
-               "  <portrait>" + server.url("/banner/p1.jpg") + "</portrait>\n"
-               "  <landscape orientation=\"wide\">" + server.url("/banner/l1.jpg") + "</landscape>\n"
+               "  <portrait>" +
+               server.url("/banner/p0.jpg") +
+               "</portrait>\n"
+               "  <landscape orientation=\"wide\">" +
+               server.url("/banner/l0.jpg") +
+               "</landscape>\n"
+               "  <portrait>" +
+               server.url("/banner/p1.jpg") +
+               "</portrait>\n"
+               "  <landscape orientation=\"wide\">" +
+               server.url("/banner/l1.jpg") +
+               "</landscape>\n"
                "  <link>market://details?id=org.maker.first</link>\n"
                "  <link>market://details?id=org.maker.second</link>\n"
                "  <showAd>true</showAd>\n"
@@ -58,7 +79,8 @@ protected:
             server.serve(path, imageBytes("app" + std::to_string(i)), delayMs);
             answer += "<image>" + server.url(path) + "</image>\n";
         }
-        for (int i = 0; i < links; ++i) answer += "<link>market://details?id=org.maker.app" + std::to_string(i) + "</link>\n";
+        for (int i = 0; i < links; ++i)
+            answer += "<link>market://details?id=org.maker.app" + std::to_string(i) + "</link>\n";
         return answer + "<showAd>false</showAd>\n</moreapps>\n";
     }
 
@@ -187,10 +209,9 @@ TEST_F(PromotionTest, TextAfterANulByteIsNotPartOfTheAnswer) {
     serveBanner();
     server.serve("/banner/late.jpg", imageBytes("late"));
     // Everything but the second portrait comes before the NUL.
-    const std::string head = "<portrait>" + server.url("/banner/p0.jpg") + "</portrait>" +
-                             "<landscape>" + server.url("/banner/l0.jpg") + "</landscape>" +
-                             "<landscape>" + server.url("/banner/l1.jpg") + "</landscape>" +
-                             "<link>first</link><link>second</link>";
+    const std::string head = "<portrait>" + server.url("/banner/p0.jpg") + "</portrait>" + "<landscape>" +
+                             server.url("/banner/l0.jpg") + "</landscape>" + "<landscape>" +
+                             server.url("/banner/l1.jpg") + "</landscape>" + "<link>first</link><link>second</link>";
     server.serve("/bigbanner", head + "\0"s + "<portrait>" + server.url("/banner/late.jpg") + "</portrait>");
     pointAt("/bigbanner", "/moreapps");
 
@@ -258,17 +279,21 @@ TEST_P(FailedRequestTest, ChangesNothing) {
     SilentListener mute(false);
     std::string address;
     switch (c.failure) {
-    case Failure::NotFound: address = server.url("/missing"); break;
-    case Failure::Refused: address = refusing.url("/promo"); break;
-    case Failure::NeverAccepts:
-        ASSERT_TRUE(full.full()) << "could not fill the listener's backlog";
-        address = full.url("/promo");
-        break;
-    case Failure::NeverAnswers:
-        // Keeps the stall short; the client's own bound is the connect timeout.
-        engine::Director::instance().http().limits().lowSpeedSeconds = 1;
-        address = mute.url("/promo");
-        break;
+        case Failure::NotFound:
+            address = server.url("/missing");
+            break;
+        case Failure::Refused:
+            address = refusing.url("/promo");
+            break;
+        case Failure::NeverAccepts:
+            ASSERT_TRUE(full.full()) << "could not fill the listener's backlog";
+            address = full.url("/promo");
+            break;
+        case Failure::NeverAnswers:
+            // Keeps the stall short; the client's own bound is the connect timeout.
+            engine::Director::instance().http().limits().lowSpeedSeconds = 1;
+            address = mute.url("/promo");
+            break;
     }
     Promotion::setRequestAddresses(address, address);
     settings().setBool("downloadBigBanner", false);
@@ -423,6 +448,28 @@ TEST_F(PromotionTest, AnAnswerDuringItsBatchWaitsForTheBatch) {
     EXPECT_EQ(settings().getString("rulesloadMoreAppResponce"), second);
     EXPECT_TRUE(settings().getBool("downloadmoreapps"));
     expectNoPartialFiles();
+}
+
+TEST_F(PromotionTest, ABatchCutShortByANewGameRunDoesNotHoldUpTheNextAnswer) {
+    server.serve("/moreapps", serveApps(1, kAppImages, 1, 1000, "Old "));
+    pointAt("/bigbanner", "/moreapps");
+    Promotion::getInstance()->callforMoreApps();
+    const auto bound = Clock::now() + std::chrono::seconds(10);
+    while (!settings().has("rulesloadMoreAppResponce") && Clock::now() < bound) {
+        engine::Director::instance().step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(settings().has("rulesloadMoreAppResponce"));
+
+    restartDirector();  // the old run's downloads are dropped unfinished
+    const std::string answer = serveApps(1, kAppImages, 1, 0, "New ");
+    server.serve("/moreapps", answer);
+    Promotion::getInstance()->callforMoreApps();
+    ASSERT_TRUE(settle());
+
+    EXPECT_EQ(settings().getString("rulesloadMoreAppResponce"), answer);
+    EXPECT_EQ(settings().getString("moregameName0"), "New 0");
+    EXPECT_TRUE(settings().getBool("downloadmoreapps"));
 }
 
 // While a batch is ready, its request is not sent again (the main menu's

@@ -1,6 +1,7 @@
 #include "promotion_test_support.h"
 
 #include <arpa/inet.h>
+#include <httplib.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <stdlib.h>
@@ -12,8 +13,6 @@
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
-
-#include <httplib.h>
 
 #include "engine/backends/curl/CurlHttpBackend.h"
 #include "engine/core/Director.h"
@@ -92,7 +91,9 @@ PromoServer::~PromoServer() {
     thread_.join();
 }
 
-std::string PromoServer::url(const std::string& path) const { return loopbackUrl(port_, path); }
+std::string PromoServer::url(const std::string& path) const {
+    return loopbackUrl(port_, path);
+}
 
 void PromoServer::route(const std::string& path, Route route) {
     std::lock_guard lock(mutex_);
@@ -152,7 +153,9 @@ Socket::~Socket() {
 }
 
 RefusingPort::RefusingPort() : socket_(boundSocket(port_)) {}
-std::string RefusingPort::url(const std::string& path) const { return loopbackUrl(port_, path); }
+std::string RefusingPort::url(const std::string& path) const {
+    return loopbackUrl(port_, path);
+}
 
 SilentListener::SilentListener(bool fill) : socket_(boundSocket(port_)) {
     if (::listen(socket_.fd(), fill ? 0 : 16) != 0) throw std::runtime_error("listen() failed");
@@ -167,7 +170,9 @@ SilentListener::SilentListener(bool fill) : socket_(boundSocket(port_)) {
     }
 }
 
-std::string SilentListener::url(const std::string& path) const { return loopbackUrl(port_, path); }
+std::string SilentListener::url(const std::string& path) const {
+    return loopbackUrl(port_, path);
+}
 
 // --- files ----------------------------------------------------------------------------
 
@@ -178,21 +183,27 @@ std::string readFile(const std::string& path) {
     return bytes.str();
 }
 
-std::string imageBytes(const std::string& name) { return std::string("\xFF\xD8\xFF\0 picture ", 13) + name; }
+std::string imageBytes(const std::string& name) {
+    return std::string("\xFF\xD8\xFF\0 picture ", 13) + name;
+}
 
 // --- the fixture ----------------------------------------------------------------------
 
 void PromotionFixture::SetUp() {
-    engine::Director::reset();
     char pattern[] = "/tmp/cradlekin-promo-XXXXXX";
     ASSERT_NE(::mkdtemp(pattern), nullptr);
     folder_ = pattern;
+    restartDirector();
+    Promotion::setRequestAddresses("", "");
+}
 
+void PromotionFixture::restartDirector() {
+    engine::Director::reset();
     auto& director = engine::Director::instance();
     director.files().setWritablePath(writable());
     engine::Services services;
-    services.settings = std::make_unique<engine::SettingsStore>(std::make_unique<engine::MemorySettingsBackend>(),
-                                                                director.trace());
+    services.settings =
+        std::make_unique<engine::SettingsStore>(std::make_unique<engine::MemorySettingsBackend>(), director.trace());
     services.http = std::make_unique<engine::HttpClient>(std::make_unique<engine::CurlHttpBackend>(),
                                                          director.mainQueue(), director.trace());
     director.installServices(std::move(services));
@@ -200,10 +211,9 @@ void PromotionFixture::SetUp() {
         const std::string kind = event.value("ev", "");
         if (kind == "http") ++requestsSent_;
         if (kind == "download")
-            downloads_.push_back({std::filesystem::path(event.value("file", "")).filename().string(),
-                                  event.value("ok", false)});
+            downloads_.push_back(
+                {std::filesystem::path(event.value("file", "")).filename().string(), event.value("ok", false)});
     });
-    Promotion::setRequestAddresses("", "");
 }
 
 void PromotionFixture::TearDown() {
@@ -213,7 +223,9 @@ void PromotionFixture::TearDown() {
     if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
 }
 
-engine::SettingsStore& PromotionFixture::settings() { return engine::Director::instance().settings(); }
+engine::SettingsStore& PromotionFixture::settings() {
+    return engine::Director::instance().settings();
+}
 
 bool PromotionFixture::fileExists(const std::string& name) const {
     return std::filesystem::exists(folder_ + "/" + name);

@@ -109,6 +109,9 @@ class PromotionFixture : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // Tears the director down and builds a fresh one on the same folder, as
+    // a new game run in the same process does.
+    void restartDirector();
 
     engine::SettingsStore& settings();
     std::string writable() const { return folder_ + "/"; }

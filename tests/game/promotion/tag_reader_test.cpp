@@ -29,8 +29,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         TagCase{"one field among others", "<root><image>i</image><name>Nap</name></root>", "name", {"Nap"}},
         TagCase{"a field given twice, in document order", "<name>b</name>x<name>a</name>", "name", {"b", "a"}},
-        TagCase{"attributes in the opening tag", "<link id=\"2\" kind='store'>market://x</link>", "link",
-                {"market://x"}},
+        TagCase{
+            "attributes in the opening tag", "<link id=\"2\" kind='store'>market://x</link>", "link", {"market://x"}},
         TagCase{"values verbatim", "<name>  Tom &amp; <b>Jerry</b>\n</name>", "name", {"  Tom &amp; <b>Jerry</b>\n"}},
         TagCase{"an empty value", "<name></name><name>z</name>", "name", {"", "z"}},
         TagCase{"a closing tag before any opening one", "</name><name>x</name>", "name", {"x"}},
