@@ -17,8 +17,7 @@ std::optional<Image> loadImage(const std::string& path) {
 }
 
 bool savePng(const Image& image, const std::string& path) {
-    if (image.empty() || image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4)
-        return false;
+    if (image.empty() || image.rgba.size() != static_cast<std::size_t>(image.width) * image.height * 4) return false;
     // The surface only borrows the pixels; IMG_SavePNG does not write to them.
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgba.data()), image.width, image.height, 32,

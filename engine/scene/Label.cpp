@@ -1,14 +1,14 @@
 #include "engine/scene/Label.h"
 
+#include <SDL.h>
+#include <SDL_ttf.h>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <utility>
-
-#include <SDL.h>
-#include <SDL_ttf.h>
-#include <nlohmann/json.hpp>
 
 #include "engine/backends/sdl/SurfaceImage.h"
 #include "engine/core/Director.h"
@@ -42,9 +42,12 @@ TTF_Font* openFont(const std::string& file, int pointSize) {
 
 int wrapAlign(Label::Align align) {
     switch (align) {
-    case Label::Align::Center: return TTF_WRAPPED_ALIGN_CENTER;
-    case Label::Align::Right: return TTF_WRAPPED_ALIGN_RIGHT;
-    case Label::Align::Left: break;
+        case Label::Align::Center:
+            return TTF_WRAPPED_ALIGN_CENTER;
+        case Label::Align::Right:
+            return TTF_WRAPPED_ALIGN_RIGHT;
+        case Label::Align::Left:
+            break;
     }
     return TTF_WRAPPED_ALIGN_LEFT;
 }
@@ -107,8 +110,8 @@ void Label::rebuild() {
 
     TTF_SetFontWrappedAlign(font, wrapAlign(align_));
     const SDL_Color white{255, 255, 255, 255};
-    SDL_Surface* surface = TTF_RenderUTF8_Blended_Wrapped(font, text_.c_str(), white,
-                                                          static_cast<Uint32>(std::max(0.0, maxLineWidth_)));
+    SDL_Surface* surface =
+        TTF_RenderUTF8_Blended_Wrapped(font, text_.c_str(), white, static_cast<Uint32>(std::max(0.0, maxLineWidth_)));
     if (!surface) {
         log(LogLevel::Warning, "text", "cannot render text \"" + text_ + "\": " + TTF_GetError());
         return;

@@ -1,20 +1,24 @@
 #include "engine/backends/sdl/SdlRenderer.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 #include <string>
 #include <utility>
-
-#include <SDL.h>
 
 #include "engine/core/Log.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
 namespace {
-void logSdlProblem(const std::string& what) { log(LogLevel::Error, "render", what + ": " + SDL_GetError()); }
+void logSdlProblem(const std::string& what) {
+    log(LogLevel::Error, "render", what + ": " + SDL_GetError());
+}
 
-Uint8 toByte(double unit) { return static_cast<Uint8>(std::lround(std::clamp(unit, 0.0, 1.0) * 255)); }
+Uint8 toByte(double unit) {
+    return static_cast<Uint8>(std::lround(std::clamp(unit, 0.0, 1.0) * 255));
+}
 
 Image readBack(SDL_Renderer* renderer, int width, int height) {
     Image image;
@@ -87,13 +91,15 @@ const char* SdlRenderer::backendName() const {
     return info.name;
 }
 
-Size SdlRenderer::outputSize() const { return {double(outputWidth_), double(outputHeight_)}; }
+Size SdlRenderer::outputSize() const {
+    return {double(outputWidth_), double(outputHeight_)};
+}
 
 bool SdlRenderer::prepareWindowTarget() {
     if (target_ && targetWidth_ == outputWidth_ && targetHeight_ == outputHeight_) return true;
     if (target_) SDL_DestroyTexture(target_);
-    target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outputWidth_,
-                                outputHeight_);
+    target_ =
+        SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, outputWidth_, outputHeight_);
     if (!target_) return false;
     SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
     targetWidth_ = outputWidth_;
@@ -129,8 +135,10 @@ void SdlRenderer::drawQuad(const Quad& quad) {
         // An opaque picture drawn fully opaque needs no blending; copying is
         // many times faster in the software renderer (a background, say).
         SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
-        if (quad.blend == Blend::Additive) mode = SDL_BLENDMODE_ADD;
-        else if (quad.opacity >= 1 && uploaded_.find(quad.texture)->second.opaque) mode = SDL_BLENDMODE_NONE;
+        if (quad.blend == Blend::Additive)
+            mode = SDL_BLENDMODE_ADD;
+        else if (quad.opacity >= 1 && uploaded_.find(quad.texture)->second.opaque)
+            mode = SDL_BLENDMODE_NONE;
         SDL_SetTextureBlendMode(texture, mode);
     } else {
         SDL_SetRenderDrawBlendMode(renderer_, quad.blend == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND);
@@ -163,12 +171,23 @@ void SdlRenderer::drawQuad(const Quad& quad) {
     // area in 32 bits and reads stray memory once that overflows (large
     // triangles over large pictures). Cut such quads into a grid of smaller
     // ones; the rectangle copy has no such limit.
+    const double triangleArea = std::abs(alongU.x * alongV.y - alongU.y * alongV.x) / 2;
+    if (!std::isfinite(triangleArea) || triangleArea == 0) return;
     int cells = 1;
     if (software_ && !asRectangle) {
-        const double triangleArea = std::abs(alongU.x * alongV.y - alongU.y * alongV.x) / 2;
         const double extent = texture ? std::max(quad.texture->width(), quad.texture->height()) : 255;
         constexpr double kSafeProduct = double(1 << 26);  // a quarter of where it overflows
-        cells = std::max(1, int(std::ceil(std::sqrt(triangleArea * extent / kSafeProduct))));
+        constexpr double kMostCells = 64;
+        const double needed = std::ceil(std::sqrt(triangleArea * extent / kSafeProduct));
+        if (needed > kMostCells) {
+            // Thousands of times the screen: nothing sensible to show, and
+            // not worth the risk of the overflow.
+            if (!std::exchange(warnedOversized_, true))
+                log(LogLevel::Warning, "render",
+                    "not drawing an oversized quad (" + (texture ? quad.texture->key() : "solid") + ")");
+            return;
+        }
+        cells = std::max(1, int(needed));
     }
 
     const SDL_Color color{quad.color.r, quad.color.g, quad.color.b, toByte(quad.opacity)};
@@ -189,8 +208,10 @@ void SdlRenderer::drawQuad(const Quad& quad) {
     for (int row = 0; row < cells; ++row) {
         for (int column = 0; column < cells; ++column) {
             const int c0 = row * side + column, c1 = c0 + 1, c2 = c0 + side + 1, c3 = c0 + side;
-            if (splitAlongFirstDiagonal) indices_.insert(indices_.end(), {c0, c1, c2, c0, c2, c3});
-            else indices_.insert(indices_.end(), {c0, c1, c3, c1, c2, c3});
+            if (splitAlongFirstDiagonal)
+                indices_.insert(indices_.end(), {c0, c1, c2, c0, c2, c3});
+            else
+                indices_.insert(indices_.end(), {c0, c1, c3, c1, c2, c3});
         }
     }
     SDL_RenderGeometry(renderer_, texture, vertices_.data(), int(vertices_.size()), indices_.data(),

@@ -50,12 +50,13 @@ private:
     SDL_Texture* textureFor(Texture& texture);
 
     SDL_Window* window_ = nullptr;
-    SDL_Surface* surface_ = nullptr;   // headless only
+    SDL_Surface* surface_ = nullptr;  // headless only
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* target_ = nullptr;    // windowed: the frame before it is shown
+    SDL_Texture* target_ = nullptr;  // windowed: the frame before it is shown
     int targetWidth_ = 0, targetHeight_ = 0;
     bool linearFiltering_ = false;
     bool software_ = false;
+    bool warnedOversized_ = false;
     Size design_{960, 640};
     int outputWidth_ = 0, outputHeight_ = 0;
     // Frames kept when the window renderer cannot draw off-screen.

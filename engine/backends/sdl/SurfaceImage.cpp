@@ -1,8 +1,8 @@
 #include "engine/backends/sdl/SurfaceImage.h"
 
-#include <cstring>
-
 #include <SDL.h>
+
+#include <cstring>
 
 namespace engine {
 

@@ -1,9 +1,10 @@
+#include "engine/scene/Label.h"
+
 #include <nlohmann/json.hpp>
 
-#include "render_test_support.h"
 #include "engine/backends/sdl/SdlRenderer.h"
-#include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
+#include "render_test_support.h"
 
 using namespace engine;
 using namespace render_test;
@@ -30,8 +31,10 @@ TEST_F(LabelTest, DrawsTintedTextThroughTheSpritePath) {
     Image frame = Director::instance().snapshot();
     int red = 0, other = 0;
     for (std::size_t i = 0; i < frame.rgba.size(); i += 4) {
-        if (frame.rgba[i + 1] != 0 || frame.rgba[i + 2] != 0) ++other;
-        else if (frame.rgba[i] > 200) ++red;
+        if (frame.rgba[i + 1] != 0 || frame.rgba[i + 2] != 0)
+            ++other;
+        else if (frame.rgba[i] > 200)
+            ++red;
     }
     EXPECT_GT(red, 100);
     EXPECT_EQ(other, 0) << "white text tinted red leaves no green or blue";

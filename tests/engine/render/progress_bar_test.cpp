@@ -1,9 +1,9 @@
 #include <nlohmann/json.hpp>
 
-#include "render_test_support.h"
 #include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "render_test_support.h"
 
 using namespace engine;
 using namespace render_test;
@@ -28,8 +28,8 @@ TEST_P(ProgressBarFrameTest, ShowsItsShareOfColumnsCroppedNotSqueezed) {
     auto renderer = SdlRenderer::createHeadless();
     Director::instance().setRenderer(renderer.get());
     Scene* scene = Scene::create();
-    ProgressBar* bar = ProgressBar::create(
-        Sprite::create(writePicture("bar.png", twoHalves(100, 10, {255, 0, 0}, {0, 255, 0}))));
+    ProgressBar* bar =
+        ProgressBar::create(Sprite::create(writePicture("bar.png", twoHalves(100, 10, {255, 0, 0}, {0, 255, 0}))));
     bar->setAnchor({0, 0});
     bar->setPosition(100, 100);
     bar->setMidpoint(c.midpoint);
@@ -56,14 +56,13 @@ TEST_P(ProgressBarFrameTest, ShowsItsShareOfColumnsCroppedNotSqueezed) {
     Director::instance().setRenderer(nullptr);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bars, ProgressBarFrameTest,
-    ::testing::Values(BarCase{"FromLeftEmpty", {0, 0.5}, 0, 0, 0, kBlack},
-                      BarCase{"FromLeftHalf", {0, 0.5}, 50, 0, 50, kRed},
-                      BarCase{"FromLeftFull", {0, 0.5}, 100, 0, 100, kRed},
-                      BarCase{"FromRightHalf", {1, 0.5}, 50, 50, 50, kGreen},
-                      BarCase{"FromMiddleHalf", {0.5, 0.5}, 50, 25, 50, kRed}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Bars, ProgressBarFrameTest,
+                         ::testing::Values(BarCase{"FromLeftEmpty", {0, 0.5}, 0, 0, 0, kBlack},
+                                           BarCase{"FromLeftHalf", {0, 0.5}, 50, 0, 50, kRed},
+                                           BarCase{"FromLeftFull", {0, 0.5}, 100, 0, 100, kRed},
+                                           BarCase{"FromRightHalf", {1, 0.5}, 50, 50, 50, kGreen},
+                                           BarCase{"FromMiddleHalf", {0.5, 0.5}, 50, 25, 50, kRed}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST(ProgressBar, VisibleFractionFollowsMidpointAndRate) {
     struct Case {
@@ -71,12 +70,10 @@ TEST(ProgressBar, VisibleFractionFollowsMidpointAndRate) {
         double percent;
         Rect expected;
     } cases[] = {
-        {{0, 0.5}, {1, 0}, 25, {0, 0, 0.25, 1}},
-        {{1, 0}, {1, 0}, 25, {0.75, 0, 0.25, 1}},
-        {{0.5, 0}, {0, 1}, 40, {0, 0, 1, 0.4}},   // vertical, growing up from the bottom
-        {{0.5, 1}, {0, 1}, 40, {0, 0.6, 1, 0.4}}, // and down from the top
-        {{0.5, 0.5}, {1, 1}, 50, {0.25, 0.25, 0.5, 0.5}},
-        {{0, 0}, {1, 0}, 150, {0, 0, 1, 1}},      // clamped to 100
+        {{0, 0.5}, {1, 0}, 25, {0, 0, 0.25, 1}},          {{1, 0}, {1, 0}, 25, {0.75, 0, 0.25, 1}},
+        {{0.5, 0}, {0, 1}, 40, {0, 0, 1, 0.4}},    // vertical, growing up from the bottom
+        {{0.5, 1}, {0, 1}, 40, {0, 0.6, 1, 0.4}},  // and down from the top
+        {{0.5, 0.5}, {1, 1}, 50, {0.25, 0.25, 0.5, 0.5}}, {{0, 0}, {1, 0}, 150, {0, 0, 1, 1}},  // clamped to 100
     };
     for (const Case& c : cases) {
         RefPtr<ProgressBar> bar = ProgressBar::create(Sprite::createWithTexture(nullptr));
@@ -84,7 +81,8 @@ TEST(ProgressBar, VisibleFractionFollowsMidpointAndRate) {
         bar->setBarChangeRate(c.rate);
         bar->setPercentage(c.percent);
         Rect r = bar->visibleFraction();
-        SCOPED_TRACE(testing::Message() << "midpoint " << c.midpoint.x << "," << c.midpoint.y << " percent " << c.percent);
+        SCOPED_TRACE(testing::Message() << "midpoint " << c.midpoint.x << "," << c.midpoint.y << " percent "
+                                        << c.percent);
         EXPECT_NEAR(r.x, c.expected.x, 1e-9);
         EXPECT_NEAR(r.y, c.expected.y, 1e-9);
         EXPECT_NEAR(r.width, c.expected.width, 1e-9);

@@ -2,10 +2,10 @@
 // Small helpers for the drawing tests: a scratch asset folder the test fills
 // with its own pictures, a log catcher, and pixel probes in design space.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
-#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -26,7 +26,8 @@ inline engine::Image solidImage(int width, int height, Rgba c) {
     image.height = height;
     image.rgba.reserve(std::size_t(width) * height * 4);
     for (int i = 0; i < width * height; ++i)
-        image.rgba.insert(image.rgba.end(), {std::uint8_t(c.r), std::uint8_t(c.g), std::uint8_t(c.b), std::uint8_t(c.a)});
+        image.rgba.insert(image.rgba.end(),
+                          {std::uint8_t(c.r), std::uint8_t(c.g), std::uint8_t(c.b), std::uint8_t(c.a)});
     return image;
 }
 
@@ -57,9 +58,8 @@ inline ::testing::AssertionResult near(Rgba actual, Rgba expected, int tolerance
     auto close = [&](int a, int e) { return std::abs(a - e) <= tolerance; };
     if (close(actual.r, expected.r) && close(actual.g, expected.g) && close(actual.b, expected.b))
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "got (" << actual.r << "," << actual.g << "," << actual.b
-                                         << "), expected (" << expected.r << "," << expected.g << ","
-                                         << expected.b << ")";
+    return ::testing::AssertionFailure() << "got (" << actual.r << "," << actual.g << "," << actual.b << "), expected ("
+                                         << expected.r << "," << expected.g << "," << expected.b << ")";
 }
 
 inline std::uint64_t frameHash(const engine::Image& image) {
@@ -74,9 +74,9 @@ class RenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Director::reset();
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("cradlekin-render-" + std::to_string(::getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder_ =
+            std::filesystem::temp_directory_path() / ("cradlekin-render-" + std::to_string(::getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
         engine::Director::instance().files().setAssetRoot(folder_.string());

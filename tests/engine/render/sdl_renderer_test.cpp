@@ -1,8 +1,10 @@
-#include "render_test_support.h"
+#include <limits>
+
 #include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "render_test_support.h"
 
 using namespace engine;
 using namespace render_test;
@@ -160,7 +162,7 @@ TEST_P(TurnsAndMirrors, CarryThePictureAlong) {
     RefPtr<Texture> texture = Texture::createFromImage(quadrants(size.side), "quadrants");
     struct Turn {
         double degrees, sx, sy;
-    } turns[] = {{0, 1, 1}, {90, 1, 1}, {180, 1, 1}, {270, 1, 1}, {37, 1, 1},
+    } turns[] = {{0, 1, 1},  {90, 1, 1}, {180, 1, 1}, {270, 1, 1},    {37, 1, 1},
                  {0, -1, 1}, {0, 1, -1}, {90, -1, 1}, {-90, 1.5, 0.5}};
     auto renderer = SdlRenderer::createHeadless();
     const double k = size.shownSide / size.side, n = size.side;
@@ -187,8 +189,8 @@ TEST_P(TurnsAndMirrors, CarryThePictureAlong) {
         for (auto& probe : probes) {
             Vec2 p = local.apply(probe.at);
             EXPECT_TRUE(near(designPixel(frame, p.x, p.y), probe.colour))
-                << "turned " << turn.degrees << " scaled " << turn.sx << "," << turn.sy << " at local "
-                << probe.at.x << "," << probe.at.y;
+                << "turned " << turn.degrees << " scaled " << turn.sx << "," << turn.sy << " at local " << probe.at.x
+                << "," << probe.at.y;
         }
     }
 }
@@ -210,6 +212,28 @@ TEST(SdlRenderer, FullScreenPictureAtOutputSize) {
     Image frame = renderer->readPixels();
     for (Vec2 p : {Vec2{0.5, 0.5}, Vec2{959.5, 639.5}, Vec2{480, 320}})
         EXPECT_TRUE(near(designPixel(frame, p.x, p.y), {10, 200, 30}));
+}
+
+// A broken layout can scale a node absurdly or feed it NaN; the frame goes on.
+TEST(SdlRenderer, AbsurdTransformsDrawNothingHarmful) {
+    RefPtr<Texture> texture = Texture::createFromImage(solidImage(64, 64, {255, 0, 0}), "red");
+    auto renderer = SdlRenderer::createHeadless();
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const Affine transforms[] = {
+        {1e7, 3e6, -3e6, 1e7, -5e8, -5e8}, {1e7, 0, 0, 1e7, -5e8, -5e8}, {nan, 0, 0, 1, 0, 0}, {0, 0, 0, 0, 10, 10}};
+    renderer->beginFrame({0, 0, 0});
+    for (const Affine& t : transforms) {
+        Quad quad;
+        quad.texture = texture.get();
+        quad.source = {0, 0, 64, 64};
+        quad.size = {64, 64};
+        quad.transform = t;
+        renderer->drawQuad(quad);
+        quad.texture = nullptr;
+        renderer->drawQuad(quad);
+    }
+    renderer->endFrame();
+    EXPECT_EQ(renderer->readPixels().width, 960);
 }
 
 TEST(SdlRenderer, SolidQuadsBlendLikeTheFadeNeeds) {

@@ -1,8 +1,8 @@
 #include <fstream>
 
-#include "render_test_support.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Sprite.h"
+#include "render_test_support.h"
 
 using namespace engine;
 using namespace render_test;
@@ -13,8 +13,8 @@ class TextureCacheTest : public RenderTest {};
 
 TEST_F(TextureCacheTest, PngRoundTripKeepsRowsTopToBottom) {
     Image image = solidImage(3, 2, {10, 20, 30, 255});
-    image.rgba[0] = 200;                                 // top-left red
-    image.rgba[(1 * 3 + 2) * 4 + 3] = 64;                // bottom-right half transparent
+    image.rgba[0] = 200;                   // top-left red
+    image.rgba[(1 * 3 + 2) * 4 + 3] = 64;  // bottom-right half transparent
     writePicture("round.png", image);
     auto loaded = loadImage((folder_ / "round.png").string());
     ASSERT_TRUE(loaded);
