@@ -61,7 +61,7 @@ std::optional<bool> HostBridge::callBool(const std::string& method, const std::s
 std::optional<std::string> HostBridge::callString(const std::string& method, const std::string& signature) {
     HostAnswer a = traced(method, signature, std::nullopt);
     if (!a.found) return std::nullopt;
-    return a.text.value_or("");
+    return a.text;  // nothing when the method threw or answered null
 }
 
 }  // namespace engine

@@ -1,0 +1,37 @@
+#include "screens/ActivitySequence.h"
+
+#include <array>
+
+#include "activities/checkup/GamePlaySceneLevel1.h"
+#include "engine/core/Log.h"
+
+namespace {
+using Factory = engine::Scene* (*)();
+
+// Activities not built yet have no entry.
+constexpr std::array<Factory, 7> kActivities = {
+    nullptr,                              // 0: none
+    &GamePlaySceneLevel1::createScene,    // 1: mother's check-up
+    nullptr,                              // 2: diaper change
+    nullptr,                              // 3: bath and room cleaning
+    nullptr,                              // 4: play
+    nullptr,                              // 5: feeding
+    nullptr,                              // 6: dress-up
+};
+
+Factory factoryFor(int number) {
+    if (number < 0 || number >= static_cast<int>(kActivities.size())) return nullptr;
+    return kActivities[number];
+}
+}  // namespace
+
+bool hasActivityScene(int number) { return factoryFor(number) != nullptr; }
+
+engine::Scene* createActivityScene(int number) {
+    Factory make = factoryFor(number);
+    if (!make) {
+        engine::log(engine::LogLevel::Info, "activity", "no activity number " + std::to_string(number));
+        return nullptr;
+    }
+    return make();
+}
