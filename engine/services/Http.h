@@ -1,11 +1,11 @@
 #pragma once
-// HTTP GET requests and file downloads. The transfer runs on a worker thread;
-// every callback runs on the main thread through the director's queue.
+// HTTP GET requests and file downloads. Transfers run on a small pool of
+// worker threads that never touch game state; every callback runs on the main
+// thread through the director's queue, and the callbacks themselves are only
+// ever copied, called and destroyed there.
 #include <functional>
 #include <memory>
 #include <string>
-#include <thread>
-#include <vector>
 
 namespace engine {
 
@@ -14,10 +14,10 @@ class Trace;
 
 struct HttpResponse {
     std::string tag;
-    long status = 0;          // HTTP status, 0 when no answer came
-    bool succeeded = false;   // a 2xx answer was read completely
-    std::string body;         // bytes as received, NUL included
-    std::string error;        // why it failed, for the log
+    long status = 0;         // HTTP status, 0 when no answer came
+    bool succeeded = false;  // a 2xx answer was read completely
+    std::string body;        // bytes as received, NUL included
+    std::string error;       // why it failed, for the log
 };
 
 struct HttpRequest {
@@ -27,11 +27,11 @@ struct HttpRequest {
 };
 
 struct TransferLimits {
-    double connectTimeout = 4;      // seconds
-    long lowSpeedBytes = 1;         // abort when slower than this ...
-    long lowSpeedSeconds = 10;      // ... for this long
+    double connectTimeout = 4;  // seconds
+    long lowSpeedBytes = 1;     // abort when slower than this many bytes a second ...
+    long lowSpeedSeconds = 10;  // ... for this many whole seconds (0: never)
     long maxRedirects = 5;
-    long maxBytes = 16 * 1024 * 1024;
+    long maxBytes = 16 * 1024 * 1024;  // body size cap (0: none)
 };
 
 class HttpBackend {
@@ -42,6 +42,9 @@ public:
     // Downloads into tempPath; true when the whole body arrived.
     virtual bool download(const std::string& url, const std::string& tempPath, const TransferLimits& limits,
                           std::string& error) = 0;
+    // Makes running and later transfers end soon with an error; the client
+    // calls it when it shuts down. May be called from any thread.
+    virtual void cancelAll() {}
 };
 
 // Answers every request with a failure, as a device without network would.
@@ -53,14 +56,21 @@ public:
 
 struct DownloadTask {
     std::string url;
-    std::string path;        // final local path
+    std::string path;  // final local path
     std::string identifier;
 };
 
 class HttpClient {
 public:
-    HttpClient(std::unique_ptr<HttpBackend> backend, MainQueue& queue, Trace& trace);
-    ~HttpClient();  // waits for transfers still running
+    static constexpr int kDefaultWorkers = 4;
+    // The queue and the trace must outlive the client.
+    HttpClient(std::unique_ptr<HttpBackend> backend, MainQueue& queue, Trace& trace, int workers = kDefaultWorkers);
+    // Cancels what is still running, waits for the workers, and drops the
+    // callbacks of unfinished transfers (also those already queued but not yet
+    // drained): none of them is called after this.
+    ~HttpClient();
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
     void setConnectTimeout(double seconds) { limits_.connectTimeout = seconds; }
     TransferLimits& limits() { return limits_; }
     void send(HttpRequest request);
@@ -69,14 +79,19 @@ public:
                   std::function<void(const DownloadTask&, const std::string& error)> onError);
     // Blocks until every transfer started so far has handed its result to the queue.
     void waitIdle();
+    // Transfers waiting for a worker or running.
     int inFlight() const;
 
 private:
+    struct Job;
+    struct Shared;
+    void enqueue(Job job);
+    static void work(std::shared_ptr<Shared> shared);
+
     std::unique_ptr<HttpBackend> backend_;
     MainQueue& queue_;
     Trace& trace_;
     TransferLimits limits_;
-    struct Shared;
     std::shared_ptr<Shared> shared_;
 };
 

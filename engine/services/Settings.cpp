@@ -1,5 +1,8 @@
 #include "engine/services/Settings.h"
 
+#include <cstdlib>
+#include <mutex>
+
 #include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 
@@ -7,9 +10,12 @@ namespace engine {
 namespace {
 const char* typeOf(const SettingValue& v) {
     switch (v.index()) {
-    case 0: return "bool";
-    case 1: return "int";
-    default: return "string";
+        case 0:
+            return "bool";
+        case 1:
+            return "int";
+        default:
+            return "string";
     }
 }
 
@@ -23,6 +29,21 @@ T readAs(const SettingsMap& values, const std::string& key, const T& fallback) {
     return fallback;
 }
 
+// The list of live stores. Both objects are constant-initialized, so they
+// outlive every store and every atexit handler.
+constinit std::mutex liveMutex;
+constinit SettingsStore* liveStores = nullptr;
+
+void registerExitFlushOnce() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        // Builds the log's function-local state now, before the handler is
+        // registered, so it is still alive when the handler logs at exit.
+        setLogSink(setLogSink({}));
+        std::atexit(flushAllSettingsAtExit);
+    });
+}
+
 nlohmann::json toJson(const SettingValue& v) {
     if (auto* b = std::get_if<bool>(&v)) return *b;
     if (auto* i = std::get_if<int>(&v)) return *i;
@@ -33,19 +54,49 @@ nlohmann::json toJson(const SettingValue& v) {
 SettingsStore::SettingsStore(std::unique_ptr<SettingsBackend> backend, Trace& trace)
     : backend_(backend ? std::move(backend) : std::make_unique<MemorySettingsBackend>()), trace_(trace) {
     values_ = backend_->load();
+    registerExitFlushOnce();
+    std::lock_guard lock(liveMutex);
+    nextLive_ = liveStores;
+    if (liveStores) liveStores->previousLive_ = this;
+    liveStores = this;
 }
 
-SettingsStore::~SettingsStore() { flushIfChanged(); }
+SettingsStore::~SettingsStore() {
+    {
+        std::lock_guard lock(liveMutex);
+        if (previousLive_)
+            previousLive_->nextLive_ = nextLive_;
+        else
+            liveStores = nextLive_;
+        if (nextLive_) nextLive_->previousLive_ = previousLive_;
+    }
+    flushIfChanged();
+}
 
-bool SettingsStore::getBool(const std::string& key, bool fallback) const { return readAs(values_, key, fallback); }
-int SettingsStore::getInt(const std::string& key, int fallback) const { return readAs(values_, key, fallback); }
+void flushAllSettingsAtExit() {
+    std::lock_guard lock(liveMutex);
+    for (SettingsStore* store = liveStores; store; store = store->nextLive_) store->flushIfChanged();
+}
+
+bool SettingsStore::getBool(const std::string& key, bool fallback) const {
+    return readAs(values_, key, fallback);
+}
+int SettingsStore::getInt(const std::string& key, int fallback) const {
+    return readAs(values_, key, fallback);
+}
 std::string SettingsStore::getString(const std::string& key, const std::string& fallback) const {
     return readAs(values_, key, fallback);
 }
 
-void SettingsStore::setBool(const std::string& key, bool value) { write(key, value); }
-void SettingsStore::setInt(const std::string& key, int value) { write(key, value); }
-void SettingsStore::setString(const std::string& key, const std::string& value) { write(key, value); }
+void SettingsStore::setBool(const std::string& key, bool value) {
+    write(key, value);
+}
+void SettingsStore::setInt(const std::string& key, int value) {
+    write(key, value);
+}
+void SettingsStore::setString(const std::string& key, const std::string& value) {
+    write(key, value);
+}
 
 std::optional<SettingValue> SettingsStore::raw(const std::string& key) const {
     auto it = values_.find(key);

@@ -1,7 +1,9 @@
 #pragma once
 // The settings store: typed bool/int/string keys with defaults on read.
 // Reads see every write at once; the backend makes the values durable at the
-// end of the step in which they changed (and before the process ends).
+// end of the step in which they changed (and before the process ends: the
+// destructor flushes, and so does a process ended with std::exit, see
+// flushAllSettingsAtExit).
 #include <map>
 #include <memory>
 #include <optional>
@@ -29,7 +31,10 @@ class MemorySettingsBackend : public SettingsBackend {
 public:
     explicit MemorySettingsBackend(SettingsMap initial = {}) : saved_(std::move(initial)) {}
     SettingsMap load() override { return saved_; }
-    void save(const SettingsMap& values) override { saved_ = values; ++saves_; }
+    void save(const SettingsMap& values) override {
+        saved_ = values;
+        ++saves_;
+    }
     const SettingsMap& saved() const { return saved_; }
     int saveCount() const { return saves_; }
 
@@ -42,6 +47,8 @@ class SettingsStore {
 public:
     SettingsStore(std::unique_ptr<SettingsBackend> backend, Trace& trace);
     ~SettingsStore();
+    SettingsStore(const SettingsStore&) = delete;
+    SettingsStore& operator=(const SettingsStore&) = delete;
 
     bool getBool(const std::string& key, bool fallback = false) const;
     int getInt(const std::string& key, int fallback = 0) const;
@@ -60,11 +67,21 @@ public:
     SettingsBackend& backend() { return *backend_; }
 
 private:
+    friend void flushAllSettingsAtExit();
     void write(const std::string& key, SettingValue value);
     std::unique_ptr<SettingsBackend> backend_;
     Trace& trace_;
     SettingsMap values_;
     bool dirty_ = false;
+    // Live stores form a list so the exit path can reach every one of them.
+    SettingsStore* previousLive_ = nullptr;
+    SettingsStore* nextLive_ = nullptr;
 };
+
+// Flushes every live store. The first store created registers it with
+// std::atexit, so a process ended by std::exit (the exit button's path) still
+// writes its last changes; call it directly before ending the process in a
+// way that skips atexit handlers (_exit, quick_exit).
+void flushAllSettingsAtExit();
 
 }  // namespace engine
