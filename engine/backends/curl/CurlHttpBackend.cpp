@@ -61,13 +61,24 @@ int checkCancelled(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<const std::atomic<bool>*>(user)->load() ? 1 : 0;
 }
 
-void configure(CURL* h, const std::string& url, const TransferLimits& limits, Sink& sink, char* errorBuffer,
+// Outside addresses never reach other schemes (file:, ftp:, ...), not even
+// through a redirect. False when the library refuses the restriction; the
+// transfer must not run then.
+bool restrictToHttp(CURL* h) {
+#if LIBCURL_VERSION_NUM >= 0x075500  // 7.85: protocols by name
+    return curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https") == CURLE_OK &&
+           curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https") == CURLE_OK;
+#else
+    const long http = CURLPROTO_HTTP | CURLPROTO_HTTPS;
+    return curl_easy_setopt(h, CURLOPT_PROTOCOLS, http) == CURLE_OK &&
+           curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS, http) == CURLE_OK;
+#endif
+}
+
+bool configure(CURL* h, const std::string& url, const TransferLimits& limits, Sink& sink, char* errorBuffer,
                const std::atomic<bool>& cancelled) {
+    if (!restrictToHttp(h)) return false;
     curl_easy_setopt(h, CURLOPT_URL, url.c_str());
-    // Outside addresses never reach other schemes (file:, ftp:, ...), not even
-    // through a redirect.
-    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(h, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(h, CURLOPT_MAXREDIRS, limits.maxRedirects);
     if (limits.connectTimeout > 0)
@@ -86,7 +97,10 @@ void configure(CURL* h, const std::string& url, const TransferLimits& limits, Si
     curl_easy_setopt(h, CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(h, CURLOPT_XFERINFOFUNCTION, checkCancelled);
     curl_easy_setopt(h, CURLOPT_XFERINFODATA, const_cast<std::atomic<bool>*>(&cancelled));
+    return true;
 }
+
+const char* kNoRestriction = "the HTTP library cannot be limited to http and https";
 
 std::string describe(CURLcode code, const char* errorBuffer, const Sink& sink, const TransferLimits& limits) {
     if (sink.tooLarge || code == CURLE_FILESIZE_EXCEEDED)
@@ -115,7 +129,10 @@ HttpResponse CurlHttpBackend::get(const std::string& url, const TransferLimits& 
     sink.body = &response.body;
     sink.maxBytes = limits.maxBytes;
     char errorBuffer[CURL_ERROR_SIZE] = {};
-    configure(handle.get(), url, limits, sink, errorBuffer, cancelled_);
+    if (!configure(handle.get(), url, limits, sink, errorBuffer, cancelled_)) {
+        response.error = kNoRestriction;
+        return response;
+    }
     CURLcode code = curl_easy_perform(handle.get());
     curl_easy_getinfo(handle.get(), CURLINFO_RESPONSE_CODE, &response.status);
     if (code != CURLE_OK) {
@@ -144,7 +161,11 @@ bool CurlHttpBackend::download(const std::string& url, const std::string& tempPa
     sink.fd = fd;
     sink.maxBytes = limits.maxBytes;
     char errorBuffer[CURL_ERROR_SIZE] = {};
-    configure(handle.get(), url, limits, sink, errorBuffer, cancelled_);
+    if (!configure(handle.get(), url, limits, sink, errorBuffer, cancelled_)) {
+        ::close(fd);
+        error = kNoRestriction;
+        return false;
+    }
     // An error page is not the file that was asked for.
     curl_easy_setopt(handle.get(), CURLOPT_FAILONERROR, 1L);
     CURLcode code = curl_easy_perform(handle.get());
