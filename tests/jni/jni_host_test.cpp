@@ -127,7 +127,7 @@ TEST_F(JniHostTest, AMissingClassMakesEveryMethodMissingWithOneLogLine) {
 
 TEST_F(JniHostTest, AThrowingMethodIsClearedLoggedAndAnswersNothing) {
     HostBridge host = bridge(kThrowingHost);
-    EXPECT_EQ(host.callString("getUniqueID", "()Ljava/lang/String;"), "");
+    EXPECT_EQ(host.callString("getUniqueID", "()Ljava/lang/String;"), std::nullopt) << "the caller keeps its default id";
     EXPECT_TRUE(host.callVoid("showAd", "(I)V", 4));
     EXPECT_EQ(host.callBool("isChartboostAdsReady", "()Z"), false);
     EXPECT_FALSE(env_->ExceptionCheck());

@@ -116,7 +116,7 @@ TEST_F(ConfigHostTest, AHostThatSaysNoAnswersFalseNotMissing) {
 TEST_F(ConfigHostTest, AnswerOfTheWrongKindIsLoggedAndEmpty) {
     HostBridge host = bridgeFor(writeConfig(R"({"isChartboostAdsReady": "yes", "getUniqueID": 42})"));
     EXPECT_EQ(host.callBool("isChartboostAdsReady", "()Z"), false);
-    EXPECT_EQ(host.callString("getUniqueID", "()Ljava/lang/String;"), "");
+    EXPECT_EQ(host.callString("getUniqueID", "()Ljava/lang/String;"), std::nullopt) << "no text: the caller keeps its default";
     EXPECT_EQ(problems_.size(), 2u);
 }
 
