@@ -1,1 +1,153 @@
-int main() { return 0; }
+// cradlekin: plays the game in a window, or headless on the virtual clock.
+#define SDL_MAIN_HANDLED
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "desktop/Window.h"
+#include "desktop/harness/CommandLine.h"
+#include "desktop/harness/Harness.h"
+#include "desktop/harness/Launch.h"
+#include "desktop/harness/Script.h"
+#include "engine/backends/sdl/SdlRenderer.h"
+#include "engine/core/Director.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kWindowWidth = 960, kWindowHeight = 640;
+constexpr double kHeadlessDefaultSeconds = 10;
+constexpr double kScreenshotEverySeconds = 2;
+
+// The build's assets next to the executable, when no --assets is given.
+void preferAssetsNextToBinary(harness::HostOptions& o, const std::vector<std::string>& args) {
+    for (const auto& a : args)
+        if (a == "--assets" || a.rfind("--assets=", 0) == 0) return;
+    if (char* base = SDL_GetBasePath()) {
+        fs::path beside = fs::path(base) / ".." / "assets";
+        SDL_free(base);
+        std::error_code ec;
+        if (fs::is_directory(beside, ec)) o.run.assets = fs::weakly_canonical(beside, ec).string();
+    }
+}
+
+// A screenshot into the folder every couple of seconds of game time.
+std::function<void()> periodicScreenshots(harness::Harness& h, const std::string& folder) {
+    std::error_code ec;
+    fs::create_directories(folder, ec);
+    return
+        [&h, folder, every = std::lround(kScreenshotEverySeconds / engine::Director::instance().animationInterval())] {
+            const long frame = h.frame();
+            if (frame % every != 0) return;
+            char name[32];
+            std::snprintf(name, sizeof name, "shot-%06ld.png", frame);
+            h.screenshot((fs::path(folder) / name).string());
+        };
+}
+
+// The game (or with --demo the engine's demo), its lifecycle hooks connected.
+void start(harness::Harness& h, const harness::HostOptions& o) {
+    harness::connectLifecycle(h);
+    h.launch(o.demo ? harness::launchDemo : harness::launchGame);
+}
+
+int finish(harness::Harness& h, const harness::ScriptResult& result) {
+    if (!result.ok) {
+        std::fprintf(stderr, "cradlekin: %s\n", result.message.c_str());
+        return 1;
+    }
+    return h.hasEnded() ? h.exitCode() : 0;
+}
+
+// Runs the script (if any), then the rest of the run's time: --seconds when
+// given, else headless runs end with the script (or after 10 s without
+// one) and a window stays until it is closed or the game ends.
+harness::ScriptResult play(harness::Harness& h, const harness::HostOptions& o, const harness::Script* script,
+                           bool windowed) {
+    harness::ScriptResult result;
+    if (script) result = script->run(h, o.seconds.value_or(0));
+    if (!result.ok) return result;
+    if (o.seconds) {
+        if (h.time() < *o.seconds) h.wait(*o.seconds - h.time());
+    } else if (windowed) {
+        while (!h.hasEnded()) h.step();
+    } else if (!script) {
+        h.wait(kHeadlessDefaultSeconds);
+    }
+    return result;
+}
+
+int runHeadless(harness::HostOptions o, const harness::Script* script) {
+    o.run.render = true;  // drawn only when a screenshot or capture needs the frame
+    harness::Harness h(o.run);
+    if (!o.screenshots.empty()) h.setStepHook(periodicScreenshots(h, o.screenshots));
+    start(h, o);
+    return finish(h, play(h, o, script, false));
+}
+
+int runWindowed(harness::HostOptions o, std::unique_ptr<desktop::Window> window, const harness::Script* script) {
+    o.run.render = false;
+    o.run.audio = harness::AudioMode::Device;
+    o.run.openUrls = true;
+    harness::Harness h(o.run);
+    h.useRenderer(&window->renderer());
+    auto& director = engine::Director::instance();
+    director.setRenderEveryFrame(true);
+    auto screenshots = o.screenshots.empty() ? std::function<void()>() : periodicScreenshots(h, o.screenshots);
+    h.setStepHook([&] {
+        if (screenshots) screenshots();
+        window->pumpEvents(h);
+        window->waitForNextStep(director.animationInterval());
+    });
+    window->pumpEvents(h);
+    start(h, o);
+    return finish(h, play(h, o, script, true));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    auto line = harness::parseCommandLine(args, harness::defaultDataFolder());
+    if (!line.options) {
+        std::fprintf(stderr, "cradlekin: %s (try --help)\n", line.error.c_str());
+        return 2;
+    }
+    harness::HostOptions o = *line.options;
+    if (o.help) {
+        std::fputs(harness::usage().c_str(), stdout);
+        return 0;
+    }
+    preferAssetsNextToBinary(o, args);
+    o.run.logToStderr = true;
+
+    std::unique_ptr<harness::Script> script;
+    if (!o.script.empty()) {
+        try {
+            script = std::make_unique<harness::Script>(harness::Script::load(o.script));
+        } catch (const harness::ScriptError& e) {
+            std::fprintf(stderr, "cradlekin: %s\n", e.what());
+            return 2;
+        }
+    }
+
+    if (!o.headless) {
+        std::string why;
+        if (auto window = desktop::Window::open(kWindowWidth, kWindowHeight, why))
+            return runWindowed(o, std::move(window), script.get());
+        if (o.screenshots.empty()) o.screenshots = (fs::path(o.run.data) / "screenshots").string();
+        if (!o.seconds && !script) o.seconds = kHeadlessDefaultSeconds;
+        const std::string length =
+            o.seconds ? "for " + std::to_string(std::lround(*o.seconds)) + " s" : "until the script ends";
+        std::fprintf(stderr, "cradlekin: no display can be opened (%s): running headless %s, screenshots in %s\n",
+                     why.c_str(), length.c_str(), o.screenshots.c_str());
+    }
+    return runHeadless(o, script.get());
+}

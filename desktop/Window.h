@@ -1,0 +1,47 @@
+#pragma once
+// The desktop window: SDL events turned into the game's input, and fixed
+// steps paced to real time. The window is stretched: the frame size follows
+// the window, x and y scaled independently.
+#include <chrono>
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace engine {
+class SdlRenderer;
+}
+
+namespace harness {
+class Harness;
+}
+
+namespace desktop {
+
+class Window {
+public:
+    // Nothing (with the reason in why) when no display can be opened.
+    static std::unique_ptr<Window> open(int width, int height, std::string& why);
+    ~Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+
+    engine::SdlRenderer& renderer() { return *renderer_; }
+    // Delivers waiting window events to the game: mouse as touch, Escape and
+    // Back as key 6, Backspace as 7, resizes to the frame size, closing as
+    // the end of the game (status 0).
+    void pumpEvents(harness::Harness& harness);
+    // Sleeps until the next step is due; a machine that falls far behind
+    // drops the backlog instead of racing to catch up.
+    void waitForNextStep(double interval);
+
+private:
+    Window() = default;
+    SDL_Window* window_ = nullptr;
+    std::unique_ptr<engine::SdlRenderer> renderer_;
+    bool mouseDown_ = false;
+    bool started_ = false;
+    std::chrono::steady_clock::time_point nextStep_;
+};
+
+}  // namespace desktop

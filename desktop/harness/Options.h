@@ -1,0 +1,56 @@
+#pragma once
+// What a harness (and so the desktop host) starts the game with.
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "desktop/harness/GameConfig.h"
+#include "engine/services/Settings.h"
+
+namespace harness {
+
+// A settings key the host writes before launch ("--set KEY=TYPE:VALUE").
+struct Preset {
+    std::string key;
+    engine::SettingValue value;
+};
+
+// "KEY=TYPE:VALUE" with TYPE bool, int or string; nothing (and the reason in
+// why) when the text has another shape.
+std::optional<Preset> parsePreset(const std::string& text, std::string& why);
+// TYPE and VALUE as two words, as the script's `set KEY TYPE VALUE` has them.
+std::optional<engine::SettingValue> parseSettingValue(const std::string& type, const std::string& value,
+                                                      std::string& why);
+
+enum class AudioMode { Silent, Device };
+enum class HttpMode { Offline, Curl };
+
+struct Options {
+    // Generated assets; the build tree's unless CRADLEKIN_ASSETS says otherwise.
+    std::string assets = defaultAssetFolder();
+    // Writable folder; empty: a fresh temporary folder, removed with the harness.
+    std::string data;
+    // Off: the store lives in memory. On: the XML file in the data folder.
+    bool fileSettings = false;
+    std::vector<Preset> presets;
+    // Which host methods exist and what they answer; empty: a host with none.
+    std::string hostConfig;
+    GameConfig game;
+    // Virtual seconds a headless run lasts; 0: the caller decides.
+    double seconds = 0;
+    // The headless software renderer (screenshots, captures). Off for a host
+    // that brings its own window renderer, or for update-only benchmarks.
+    bool render = true;
+    AudioMode audio = AudioMode::Silent;
+    HttpMode http = HttpMode::Offline;
+    // Addresses opened with the desktop's opener (a real window); off: recorded only.
+    bool openUrls = false;
+    // JSON lines of every trace event; empty: none (events are kept in memory anyway).
+    std::string traceFile;
+    // Echo log lines to stderr (the host does; tests stay quiet).
+    bool logToStderr = false;
+
+    static std::string defaultAssetFolder();
+};
+
+}  // namespace harness

@@ -1,0 +1,141 @@
+// The real `cradlekin` binary, run headless as tools and the play command run it.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/render/Image.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Run {
+    int status = -1;
+    std::string output;  // stdout and stderr
+};
+
+std::string quoted(const std::string& s) {
+    std::string out = "'";
+    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+Run cradlekin(const std::vector<std::string>& args) {
+    std::string command = quoted(std::string(CRADLEKIN_BINARY_DIR) + "/desktop/cradlekin");
+    for (const auto& a : args) command += " " + quoted(a);
+    command += " 2>&1";
+    Run run;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return run;
+    std::array<char, 4096> buffer;
+    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
+        run.output.append(buffer.data(), n);
+    const int raw = pclose(pipe);
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return run;
+}
+
+class Host : public ::testing::Test {
+protected:
+    fs::path folder = fs::temp_directory_path() / ("cradlekin-host-" + std::to_string(::getpid()) + "-" +
+                                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    void SetUp() override {
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+    }
+    void TearDown() override { fs::remove_all(folder); }
+    std::string path(const std::string& name) const { return (folder / name).string(); }
+    void write(const std::string& name, const std::string& text) const { std::ofstream(folder / name) << text; }
+    std::vector<std::string> headless(const std::vector<std::string>& more) const {
+        std::vector<std::string> args = {"--headless", "--demo", "--assets", CRADLEKIN_ASSETS, "--data", path("data")};
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    }
+};
+
+TEST_F(Host, AHeadlessScriptedRunWritesItsTraceAndScreenshots) {
+    write("s.script",
+          "wait 1\n"
+          "screenshot " +
+              path("shot.png") +
+              "\n"
+              "key back\n"
+              "expect-scene DemoSecondLayer 1\n");
+    auto run = cradlekin(headless(
+        {"--seconds", "3", "--script", path("s.script"), "--trace", path("t.jsonl"), "--set", "sound=bool:false"}));
+    ASSERT_EQ(run.status, 0) << run.output;
+
+    auto shot = engine::loadImage(path("shot.png"));
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->width, 960);
+    EXPECT_EQ(shot->height, 640);
+
+    std::vector<nlohmann::json> events;
+    std::ifstream in(path("t.jsonl"));
+    for (std::string line; std::getline(in, line);) events.push_back(nlohmann::json::parse(line));
+    ASSERT_FALSE(events.empty());
+    std::vector<std::string> switches;
+    for (const auto& e : events) {
+        ASSERT_TRUE(e.contains("t") && e.contains("frame") && e.contains("ev")) << e;
+        if (e["ev"] == "switch") switches.push_back(e["name"]);
+        if (e["ev"] == "log") EXPECT_EQ(e["text"].get<std::string>().rfind("W/asset", 0), std::string::npos) << e;
+    }
+    EXPECT_EQ(events.front()["ev"], "store");  // the preset, written before launch
+    EXPECT_EQ(switches, (std::vector<std::string>{"DemoLayer", "DemoSecondLayer"}));
+    // The run lasted its 3 virtual seconds.
+    EXPECT_LE(events.back()["t"].get<double>(), 3.0);
+    EXPECT_TRUE(fs::exists(path("data/cradlekin-settings.xml")));
+}
+
+TEST_F(Host, AFailedExpectationExitsNonZeroWithOneLine) {
+    write("fail.script", "wait 0.5\nexpect-scene Nowhere 0.5\nwait 1\n");
+    auto run = cradlekin(headless({"--script", path("fail.script")}));
+    EXPECT_NE(run.status, 0);
+    const std::string expected = "cradlekin: " + path("fail.script") + ":2: expect-scene Nowhere 0.5: ";
+    EXPECT_NE(run.output.find(expected), std::string::npos) << run.output;
+}
+
+TEST_F(Host, AMalformedScriptIsRefusedBeforeTheRun) {
+    write("bad.script", "wait 1\ntap\n");
+    auto run = cradlekin(headless({"--script", path("bad.script"), "--trace", path("t.jsonl")}));
+    EXPECT_NE(run.status, 0);
+    EXPECT_NE(run.output.find(path("bad.script") + ":2: "), std::string::npos) << run.output;
+    EXPECT_FALSE(fs::exists(path("t.jsonl")));
+}
+
+TEST_F(Host, PeriodicScreenshotsLandInTheirFolder) {
+    auto run = cradlekin(headless({"--seconds", "4.5", "--screenshots", path("shots")}));
+    ASSERT_EQ(run.status, 0) << run.output;
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(path("shots"))) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"shot-000060.png", "shot-000120.png"}));
+}
+
+TEST_F(Host, WithoutADisplayItSaysSoInOneLineAndRunsHeadless) {
+    // Under a real display this would open a window instead.
+    if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "a display is present";
+    auto run = cradlekin(
+        {"--assets", CRADLEKIN_ASSETS, "--data", path("data"), "--seconds", "2", "--screenshots", path("shots")});
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_NE(run.output.find("cradlekin: no display can be opened"), std::string::npos) << run.output;
+    EXPECT_TRUE(fs::exists(path("shots/shot-000060.png")));
+}
+
+TEST_F(Host, UsageAndBadOptions) {
+    auto help = cradlekin({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.output.find("--promo-moreapps-url"), std::string::npos);
+    auto bad = cradlekin({"--frobnicate"});
+    EXPECT_NE(bad.status, 0);
+    EXPECT_NE(bad.output.find("unknown option"), std::string::npos) << bad.output;
+}
+
+}  // namespace
