@@ -131,16 +131,16 @@ void DemoLayer::addEasedSprites() {
         double y;
     };
     const Row rows[] = {
-        {"cubic", "cubic", cubicInOut, {255, 120, 150}, 500},
-        {"exponential", "exponential", exponentialInOut, {120, 180, 255}, 460},
-        {"bounce", "bounce", bounceInOut, {120, 210, 140}, 420},
+        {"cubic", "cubic", cubicInOut, {255, 255, 255}, 500},
+        {"exponential", "exponential", exponentialInOut, {150, 180, 255}, 460},
+        {"bounce", "bounce", bounceInOut, {255, 220, 110}, 420},
     };
     constexpr double left = 40, right = 200, seconds = 1.6;
     for (const auto& row : rows) {
-        Sprite* dot = Sprite::create("particles/dot.png");
+        Sprite* dot = Sprite::create("demo/heart.png");
         dot->setName(row.name);
         dot->setColor(row.tint);
-        dot->setScale(1.3);
+        dot->setScale(0.32);
         dot->setPosition(left, row.y);
         addChild(dot, 1);
         dot->runAction(forever(seq({row.ease(MoveTo::create(seconds, {right, row.y})), wait(0.3),
@@ -222,28 +222,28 @@ bool SecondLayer::init() {
     Sprite* background = Sprite::create("demo/background.png");
     background->setName("background");
     background->setPosition(480, 320);
-    background->setColor({170, 190, 255});
+    background->setColor({215, 225, 255});
     addChild(background);
 
     ParticleSystem* bubbles = ParticleSystem::create("particles/demoBubbles.plist");
     bubbles->setName("bubbles");
-    bubbles->setPosition(480, 140);
+    bubbles->setPosition(300, 150);
     addChild(bubbles);
 
     Sprite* heart = Sprite::create("demo/heart.png");
     heart->setName("heart");
-    heart->setPosition(480, 300);
+    heart->setPosition(300, 290);
     heart->runAction(forever(seq({cubicInOut(ScaleTo::create(0.6, 1.25)), cubicInOut(ScaleTo::create(0.6, 1.0))})));
     addChild(heart);
 
     Label* title = Label::create("The second scene", 40);
     title->setName("title");
-    title->setPosition(480, 500);
+    title->setPosition(300, 430);
     title->setColor({70, 60, 110});
     addChild(title);
     Label* hint = Label::create("Esc (back) fades back to the demo", 20);
     hint->setName("hint");
-    hint->setPosition(480, 440);
+    hint->setPosition(300, 380);
     hint->setColor({70, 60, 110});
     addChild(hint);
 
