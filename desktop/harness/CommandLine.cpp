@@ -96,6 +96,7 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, const std::st
                  double s = std::stod(v, &used);
                  if (used != v.size() || !std::isfinite(s) || s <= 0) throw std::invalid_argument(v);
                  o.seconds = s;
+                 o.run.seconds = s;
                  return true;
              } catch (const std::exception&) {
                  error = "--seconds wants a positive number of seconds, not \"" + v + "\"";

@@ -27,8 +27,10 @@ std::string quoted(const std::string& s) {
     return out + "'";
 }
 
-Run cradlekin(const std::vector<std::string>& args) {
-    std::string command = quoted(std::string(CRADLEKIN_BINARY_DIR) + "/desktop/cradlekin");
+// Runs the host in folder (the current directory of its relative paths).
+Run cradlekin(const std::vector<std::string>& args, const std::string& folder = ".") {
+    std::string command =
+        "cd " + quoted(folder) + " && " + quoted(std::string(CRADLEKIN_BINARY_DIR) + "/desktop/cradlekin");
     for (const auto& a : args) command += " " + quoted(a);
     command += " 2>&1";
     Run run;
@@ -92,6 +94,21 @@ TEST_F(Host, AHeadlessScriptedRunWritesItsTraceAndScreenshots) {
     // The run lasted its 3 virtual seconds.
     EXPECT_LE(events.back()["t"].get<double>(), 3.0);
     EXPECT_TRUE(fs::exists(path("data/cradlekin-settings.xml")));
+}
+
+TEST_F(Host, TheDemoTourScriptRunsWithItsScreenshotsInTheCurrentFolder) {
+    const std::string script = std::string(CRADLEKIN_SOURCE_DIR) + "/tests/scripts/demo-tour.script";
+    auto run = cradlekin(headless({"--script", script, "--trace", "tour.jsonl"}), folder.string());
+    ASSERT_EQ(run.status, 0) << run.output;
+    for (const char* shot : {"demo-start.png", "demo-wave.png", "demo-second.png"}) {
+        auto image = engine::loadImage(path(shot));
+        ASSERT_TRUE(image) << shot;
+        EXPECT_EQ(image->width, 960) << shot;
+    }
+    std::ifstream in(path("tour.jsonl"));
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find(R"("file":"demo/tap.mp3")"), std::string::npos);
+    EXPECT_EQ(text.find("W/asset"), std::string::npos) << text;
 }
 
 TEST_F(Host, AFailedExpectationExitsNonZeroWithOneLine) {
