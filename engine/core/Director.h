@@ -110,6 +110,11 @@ public:
     void setEndHandler(std::function<void(int)> fn) { endHandler_ = std::move(fn); }
 
     // --- view ----------------------------------------------------------------------
+    // The rendering view, known by its name; a launch creates one when the
+    // host has not.
+    bool hasView() const { return !viewName_.empty(); }
+    void createView(std::string name) { viewName_ = std::move(name); }
+    const std::string& viewName() const { return viewName_; }
     void setDesignSize(Size s) { design_ = s; }
     Size designSize() const { return design_; }
     // Size of the window (or off-screen frame) in pixels.
@@ -161,6 +166,7 @@ private:
     bool animating_ = true;
     bool showStats_ = true;
     Size design_{960, 640};
+    std::string viewName_;
     Size frameSize_{960, 640};
 
     RefPtr<Scene> running_;

@@ -1,18 +1,26 @@
 #include "promotion/Root.h"
 
+#include <memory>
+
 #include "engine/core/Director.h"
 #include "engine/services/Host.h"
 
 using engine::Director;
 
 namespace {
-Root* instance = nullptr;
-}
-
-Root* Root::getInstance() {
-    if (!instance) instance = new Root();  // process-wide, lives until the process ends
+// Process-wide; created on first use and kept until the process ends.
+std::unique_ptr<Root>& slot() {
+    static std::unique_ptr<Root> instance;
     return instance;
 }
+}  // namespace
+
+Root* Root::getInstance() {
+    if (!slot()) slot().reset(new Root());
+    return slot().get();
+}
+
+void Root::forgetInstance() { slot().reset(); }
 
 Root::Root() : deviceId_("1234567890") {
     if (auto id = Director::instance().host().callString("getUniqueID", "()Ljava/lang/String;")) deviceId_ = *id;

@@ -1,0 +1,75 @@
+#include "app/GameApplication.h"
+
+#include <memory>
+
+#include "app/GameConfig.h"
+#include "app/Keys.h"
+#include "engine/core/Director.h"
+#include "engine/scene/Scene.h"
+#include "engine/services/Settings.h"
+#include "promotion/Promotion.h"
+#include "screens/Splash.h"
+
+using engine::Director;
+
+namespace {
+constexpr double kFrameInterval = 1.0 / 30;
+constexpr engine::Size kDesignSize{960, 640};
+const char* const kViewName = "thisGame";
+// Every file name the screens use is looked up below these, in this order.
+const char* const kSearchPaths[] = {"Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"};
+
+std::unique_ptr<GameApplication>& ownerSlot() {
+    static std::unique_ptr<GameApplication> slot;
+    return slot;
+}
+}  // namespace
+
+GameApplication* GameApplication::install() {
+    ownerSlot() = std::make_unique<GameApplication>();
+    return ownerSlot().get();
+}
+
+GameApplication* GameApplication::instance() { return ownerSlot().get(); }
+
+engine::SurfaceFormat GameApplication::surfaceFormat() const {
+    engine::SurfaceFormat format;
+    format.red = format.green = format.blue = format.alpha = 8;
+    format.depth = 24;
+    format.stencil = 8;
+    format.multisampling = 0;
+    return format;
+}
+
+bool GameApplication::applicationDidFinishLaunching() {
+    auto& director = Director::instance();
+    if (!director.hasView()) director.createView(kViewName);
+    director.setShowStats(false);
+    director.setAnimationInterval(kFrameInterval);
+    // The engine's only policy: the design area is stretched over the whole
+    // screen with independent x and y scale (no letterbox, no cropping).
+    director.setDesignSize(kDesignSize);
+    for (const char* folder : kSearchPaths) director.files().addSearchPath(folder);
+
+    // Built before the transient keys are cleared and the promotion requests
+    // go out, so its own writes come first; shown only at the end.
+    engine::Scene* splash = Splash::createScene();
+
+    auto& store = director.settings();
+    store.setBool(keys::kDownloadBigBanner, false);
+    store.setBool(keys::kDownloadMoreApps, false);
+    store.setBool(keys::kMenuBuiltOnce, false);
+    store.setBool(keys::kExitVisible, false);
+
+    const GameConfig& config = GameConfig::current();
+    Promotion::setRequestAddresses(config.promoBannerUrl, config.promoMoreAppsUrl);
+    Promotion::getInstance()->callforMoreApps();
+    Promotion::getInstance()->callForLinks();
+
+    director.runWithScene(splash);
+    return true;
+}
+
+void GameApplication::applicationDidEnterBackground() { Director::instance().stopAnimation(); }
+
+void GameApplication::applicationWillEnterForeground() { Director::instance().startAnimation(); }

@@ -1,0 +1,12 @@
+#include "app/GameConfig.h"
+
+#include "app/BuildSettings.h"
+
+GameConfig GameConfig::fromBuild() {
+    return {build::kPromoBannerUrl, build::kPromoMoreAppsUrl, build::kPrivacyUrl, build::kSisterAppUrl};
+}
+
+GameConfig& GameConfig::current() {
+    static GameConfig config = fromBuild();
+    return config;
+}

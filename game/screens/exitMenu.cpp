@@ -1,0 +1,162 @@
+#include "screens/exitMenu.h"
+
+#include "app/Keys.h"
+#include "engine/actions/Action.h"
+#include "engine/core/Director.h"
+#include "engine/core/Log.h"
+#include "engine/layout/Layout.h"
+#include "engine/scene/Menu.h"
+#include "engine/services/Settings.h"
+#include "promotion/Root.h"
+
+using namespace engine;
+
+namespace {
+const char* const kBackdropLayout = "Armatures/black.csb";
+const char* const kPanelLayout = "exitMenu.csb";
+const char* const kOpenAnimation = "exitIn";
+const char* const kCloseAnimation = "exitOut";
+constexpr int kKeyPriority = 3;
+constexpr double kPartsGlobalZ = 2;
+constexpr double kUnlockSeconds = 1.0;
+constexpr double kGateReopenSeconds = 1.5;
+constexpr double kExitVisibleSeconds = 0.1;
+const Vec2 kCentre{480, 320};
+
+SettingsStore& store() { return Director::instance().settings(); }
+
+void setSceneGate(bool open) { store().setBool(keys::kTouchState, open); }
+}  // namespace
+
+exitMenu* exitMenu::createExitMenu(Menu* menu, Layer* layer) { return create(menu, layer); }
+
+exitMenu* exitMenu::create(Menu* menu, Layer* layer) { return makeAutoreleased<exitMenu>(menu, layer); }
+
+exitMenu::~exitMenu() {
+    // Not tied to the node tree, so it must not outlive the dialog.
+    if (keyListener_) Director::instance().dispatcher().removeListener(keyListener_.get());
+}
+
+bool exitMenu::init(Menu* menu, Layer* layer) {
+    if (!Layer::init()) return false;
+    menu_ = menu;
+    owner_ = layer;
+    logDebug("EM 1");
+
+    onMain_ = store().getBool(keys::kIsOnMain, false);
+    const bool onLoading = store().getBool(keys::kIsOnLoading, false);
+    const bool exitImageReady = store().getBool(keys::kDownloadExitImageComplete, false);
+    logDebug("EM 2 isOnMain " + std::to_string(onMain_) + " isOnLoading " + std::to_string(onLoading) + " meta " +
+             store().getString(keys::kRulesExitMetaResponse));
+
+    auto* touch = TouchListener::create();
+    touch->setSwallowTouches(true);
+    touch->onBegan = [this](Touch& t) { return onTouchBegan(t); };
+    Director::instance().dispatcher().addListener(touch, this);
+    logDebug("EM 3");
+
+    shown_ = false;
+    locked_ = true;
+    runAction(seq({wait(kUnlockSeconds), call([this] { locked_ = false; })}));
+
+    if (!exitImageReady) loadDefault();
+    logDebug("EM 4");
+    return true;
+}
+
+void exitMenu::loadDefault() {
+    if (!onMain_) setSceneGate(true);
+    locked_ = false;
+    shown_ = false;
+
+    keyListener_ = KeyListener::create();
+    keyListener_->onReleased = [this](int code) { onKeyReleased(code); };
+    Director::instance().dispatcher().addListener(keyListener_.get(), kKeyPriority);
+    logDebug("EM 5");
+
+    backdrop_ = loadLayout(kBackdropLayout);
+    backdrop_->setName("exitBackdrop");
+    backdrop_->setPosition(kCentre);
+    backdrop_->setAnchor({0.5, 0.5});
+    backdrop_->setGlobalZ(kPartsGlobalZ);
+    addChild(backdrop_, 0);
+    backdrop_->setVisible(false);
+
+    panel_ = loadLayout(kPanelLayout);
+    panel_->setName("exitPanel");
+    panel_->setPosition(kCentre);
+    panel_->setAnchor({0.5, 0.5});
+    panel_->setGlobalZ(kPartsGlobalZ);
+    addChild(panel_, 0);
+    panelTimeline_ = loadTimeline(kPanelLayout);
+    panel_->runAction(panelTimeline_);
+    panelTimeline_->gotoFrameAndPause(0);  // the closed pose: yes and no out of reach
+    logDebug("EM 6");
+
+    text_ = panel_->requireChild("text");
+    yes_ = text_->requireChild("yes");
+    no_ = text_->requireChild("no");
+
+    Root* root = Root::getInstance();
+    if (root->isChartboostAdsReady()) root->showChartboostAds();
+    logDebug("EM 7");
+}
+
+void exitMenu::onEnterTransitionDidFinish() { Layer::onEnterTransitionDidFinish(); }
+
+void exitMenu::exitEventHandler(Ref*) {}
+
+void exitMenu::onKeyReleased(int code) {
+    if (code != kKeyBack && code != kKeyBackspace) return;
+    if (!panel_) return;  // no layout was built: nothing to show
+    if (!shown_)
+        open();
+    else
+        close();
+}
+
+void exitMenu::open() {
+    shown_ = true;
+    setSceneGate(false);
+    panelTimeline_->play(kOpenAnimation, false);
+    backdrop_->setVisible(true);
+    writeExitVisible(true);
+    if (menu_) menu_->setEnabled(false);
+}
+
+void exitMenu::close() {
+    shown_ = false;
+    openSceneGateLater();
+    panelTimeline_->play(kCloseAnimation, false);
+    backdrop_->setVisible(false);
+    writeExitVisible(false);
+    runAction(seq({wait(kExitVisibleSeconds), call([this] { writeExitVisible(false); })}));
+    if (menu_) menu_->setEnabled(true);
+}
+
+void exitMenu::closeByNo() {
+    shown_ = false;
+    openSceneGateLater();
+    panelTimeline_->play(kCloseAnimation, false);
+    backdrop_->setVisible(false);
+    runAction(seq({wait(kExitVisibleSeconds), call([this] { writeExitVisible(false); })}));
+    if (menu_) menu_->setEnabled(true);
+}
+
+// Once "exitOut" has played.
+void exitMenu::openSceneGateLater() {
+    runAction(seq({wait(kGateReopenSeconds), call([] { setSceneGate(true); })}));
+}
+
+void exitMenu::writeExitVisible(bool visible) { store().setBool(keys::kExitVisible, visible); }
+
+bool exitMenu::onTouchBegan(Touch& touch) {
+    if (locked_ || !text_) return false;
+    const Vec2 point = text_->toNodeSpace(touch.location());
+    if (no_->boundingBox().contains(point)) closeByNo();
+    if (yes_->boundingBox().contains(point)) {
+        writeExitVisible(false);
+        Director::instance().end(0);
+    }
+    return false;
+}

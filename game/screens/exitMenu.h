@@ -1,0 +1,51 @@
+#pragma once
+// The leave-the-game dialog: the back key opens and closes it over the main
+// menu or an activity; "yes" ends the game, "no" closes it. It never claims
+// a touch, so the screen below still gets every one.
+#include "engine/core/Ref.h"
+#include "engine/events/Events.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+class Menu;
+class Timeline;
+}  // namespace engine
+
+class exitMenu : public engine::Layer {
+public:
+    static exitMenu* createExitMenu(engine::Menu* menu, engine::Layer* layer);
+    static exitMenu* create(engine::Menu* menu, engine::Layer* layer);
+    ~exitMenu() override;
+    const char* typeName() const override { return "exitMenu"; }
+
+    void onEnterTransitionDidFinish() override;
+    bool onTouchBegan(engine::Touch& touch);
+    void onKeyReleased(int code);
+    virtual bool init(engine::Menu* menu, engine::Layer* layer);
+
+    void loadDefault();
+    void exitEventHandler(engine::Ref* sender);
+
+    bool isShown() const { return shown_; }
+
+private:
+    void open();
+    void close();
+    void closeByNo();
+    void openSceneGateLater();
+    void writeExitVisible(bool visible);
+
+    engine::Menu* menu_ = nullptr;
+    engine::Layer* owner_ = nullptr;
+    engine::RefPtr<engine::KeyListener> keyListener_;
+    engine::Node* backdrop_ = nullptr;
+    engine::Node* panel_ = nullptr;
+    engine::Timeline* panelTimeline_ = nullptr;
+    // Held, so a stand-in for a child missing from a broken layout stays valid.
+    engine::RefPtr<engine::Node> text_;
+    engine::RefPtr<engine::Node> yes_;
+    engine::RefPtr<engine::Node> no_;
+    bool shown_ = false;
+    bool locked_ = true;
+    bool onMain_ = false;
+};
