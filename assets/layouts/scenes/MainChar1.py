@@ -1,0 +1,7 @@
+"""Mum, in a pink dress."""
+from _family import person
+
+
+def build():
+    return person("MainChar1", "mainMenu/momBody.png", "mainMenu/momHead.png", "mainMenu/momHeadBlink.png",
+                  "mainMenu/armRose.png", shoulder_dx=40, shoulder_y=164, neck_y=160)

@@ -1,0 +1,7 @@
+"""The big sister, in a yellow dress."""
+from _family import person
+
+
+def build():
+    return person("MainChar3", "mainMenu/sisterBody.png", "mainMenu/sisterHead.png", "mainMenu/sisterHeadBlink.png",
+                  "mainMenu/armLemon.png", shoulder_dx=26, shoulder_y=112, neck_y=112)
