@@ -199,6 +199,7 @@ void Director::replaceScene(Scene* scene, double seconds) {
     running_->onExitTransitionDidStart();
     incoming_ = scene;
     switchElapsed_ = 0;
+    switchFrame_ = frame_;
     switchDuration_ = std::max(0.0, seconds);
     dispatcher_.setEnabled(false);
     scene->onEnter();
@@ -206,7 +207,8 @@ void Director::replaceScene(Scene* scene, double seconds) {
 }
 
 void Director::stepSwitch(double dt) {
-    if (!incoming_) return;
+    // Like an action, the fade counts time from the step after its request.
+    if (!incoming_ || frame_ <= switchFrame_) return;
     switchElapsed_ += dt;
     if (switchElapsed_ >= switchDuration_ - kTimeTolerance) finishSwitch();
 }

@@ -173,6 +173,7 @@ private:
     RefPtr<Scene> incoming_;
     double switchElapsed_ = 0;
     double switchDuration_ = 0;
+    long switchFrame_ = 0;
 
     std::deque<InputEvent> input_;
     std::vector<Touch> touches_;

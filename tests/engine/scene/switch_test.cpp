@@ -159,3 +159,18 @@ TEST(Menus, ItemActivatesOnReleaseInsideItOnly) {
     EXPECT_EQ(activations, 1);
     Director::reset();
 }
+
+TEST(SceneSwitch, ASwitchAskedForInsideAStepStillLastsItsFullTime) {
+    Director::reset();
+    auto& d = Director::instance();
+    std::vector<std::string> log;
+    d.runWithScene(sceneWith(Probe::make(&log, "a")));
+    long asked = -1;
+    d.runningScene()->runAction(seq({wait(0.1), call([&] {
+        asked = d.frame();
+        d.replaceScene(sceneWith(Probe::make(&log, "b")), 0.5);
+    })}));
+    d.advance(1.0);
+    EXPECT_NE(std::find(log.begin(), log.end(), "b:ready@" + std::to_string(asked + 15)), log.end());
+    Director::reset();
+}
