@@ -1,0 +1,183 @@
+// The exit dialog over the main menu, driven by the back key and taps on its
+// buttons: what the store, the trace and the node dump show, and that "yes"
+// ends the game with status 0 and every setting on disk.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+
+#include "engine/core/Director.h"
+#include "engine/events/Events.h"
+#include "engine/scene/Scene.h"
+#include "game/screens/ShellRun.h"
+#include "screens/exitMenu.h"
+
+using namespace shell_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+class ExitDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        run_ = std::make_unique<ShellRun>(options());
+        run_->toMainMenu();
+    }
+    virtual RunOptions options() { return {}; }
+    ShellRun& run() { return *run_; }
+    harness::Harness& h() { return run_->h(); }
+    bool gate() { return run().store().getBool("touchState", true); }
+    bool exitVisible() { return run().store().getBool("exitVisible", false); }
+    std::string panelAnimation() { return run().timeline("exitPanel").value("anim", ""); }
+    bool backdropShown() { return run().node("exitBackdrop").value("visible", false); }
+
+    std::unique_ptr<ShellRun> run_;
+};
+
+}  // namespace
+
+TEST_F(ExitDialog, TheBackKeyOpensAndClosesIt) {
+    h().key(engine::kKeyBack);
+    EXPECT_EQ(panelAnimation(), "exitIn");
+    EXPECT_TRUE(backdropShown());
+    EXPECT_TRUE(exitVisible());
+    EXPECT_FALSE(gate());
+
+    h().wait(1.0);
+    h().key(engine::kKeyBack);
+    const double closedAt = h().time();
+    EXPECT_EQ(panelAnimation(), "exitOut");
+    EXPECT_FALSE(backdropShown());
+    EXPECT_FALSE(exitVisible()) << "at once when the key closes it";
+    EXPECT_FALSE(gate()) << "the gate waits for exitOut";
+    auto opened = run().waitFor([&] { return gate(); }, 2.0);
+    ASSERT_TRUE(opened);
+    EXPECT_NEAR(*opened - closedAt, 1.5, kStep + 1e-6);
+}
+
+TEST_F(ExitDialog, BackspaceCountsAsBackAndOtherKeysChangeNothing) {
+    const std::size_t mark = run().mark();
+    for (int code : {0, 5, 8, 42}) h().key(code);
+    EXPECT_TRUE(run().eventsSince(mark, "store").empty());
+    EXPECT_FALSE(backdropShown());
+    h().key(engine::kKeyBackspace);
+    EXPECT_TRUE(exitVisible());
+}
+
+TEST_F(ExitDialog, NoClosesItAndReportsTheCloseALittleLater) {
+    h().key(engine::kKeyBack);
+    h().wait(1.0);  // exitIn has landed
+    h().down("exitPanel/no");
+    const double tappedAt = h().time();
+    EXPECT_EQ(panelAnimation(), "exitOut");
+    EXPECT_FALSE(backdropShown());
+    EXPECT_TRUE(exitVisible()) << "not at once";
+    auto reported = run().waitFor([&] { return !exitVisible(); }, 1.0);
+    ASSERT_TRUE(reported);
+    EXPECT_NEAR(*reported - tappedAt, 0.1, kStep + 1e-6);
+    auto opened = run().waitFor([&] { return gate(); }, 2.0);
+    ASSERT_TRUE(opened);
+    EXPECT_NEAR(*opened - tappedAt, 1.5, kStep + 1e-6);
+    h().up("exitPanel/no");
+}
+
+TEST_F(ExitDialog, ItsClosedPoseKeepsYesAndNoOutOfReach) {
+    for (const char* button : {"yes", "no"}) {
+        auto box = run().node(button)["bbox"];
+        EXPECT_GT(box[1].get<double>(), 640) << button << " starts above the screen";
+    }
+    // Where the buttons stand once the dialog is open.
+    h().key(engine::kKeyBack);
+    h().wait(1.0);
+    const engine::Vec2 yes = h().targetPoint("exitPanel/yes");
+    const engine::Vec2 no = h().targetPoint("exitPanel/no");
+    h().key(engine::kKeyBack);
+    h().wait(2.0);
+    const std::size_t mark = run().mark();
+    h().tap(no);
+    h().tap(yes);
+    h().wait(0.5);
+    EXPECT_FALSE(h().hasEnded());
+    EXPECT_TRUE(run().eventsSince(mark, "store", {{"key", "exitVisible"}}).empty());
+}
+
+TEST_F(ExitDialog, ItNeverClaimsATouch) {
+    h().key(engine::kKeyBack);
+    h().wait(1.0);
+    h().tap("rateUs");  // under the open dialog's backdrop
+    EXPECT_EQ(run().count("url"), 1u) << "the menu below still gets the tap";
+}
+
+TEST(ExitDialogYes, EndsTheGameWithStatusZeroAndEverySettingOnDisk) {
+    const fs::path data = fs::temp_directory_path() / ("cradlekin-exit-" + std::to_string(::getpid()));
+    fs::remove_all(data);
+    RunOptions o;
+    o.data = data.string();
+    ShellRun run(o);
+    run.toMainMenu();
+    run.h().tap("soundButton");  // one more change that must reach the disk
+    run.h().key(engine::kKeyBack);
+    run.h().wait(1.0);
+    run.h().down("exitPanel/yes");
+
+    EXPECT_TRUE(run.h().hasEnded());
+    EXPECT_EQ(run.h().exitCode(), 0);
+    auto exits = run.events("exit");
+    ASSERT_EQ(exits.size(), 1u);
+    EXPECT_EQ(exits[0]["code"], 0);
+    EXPECT_FALSE(run.store().getBool("exitVisible", true));
+
+    std::map<std::string, std::string> onDisk;
+    for (auto& [k, v] : settingsFile(data.string())) onDisk[k] = v;
+    EXPECT_EQ(onDisk["exitVisible"], "false");
+    EXPECT_EQ(onDisk["soundState"], "false");
+    for (const auto& [key, value] : run.store().values()) {
+        std::string text = std::visit(
+            [](const auto& v) -> std::string {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, bool>) return v ? "true" : "false";
+                else if constexpr (std::is_same_v<T, int>) return std::to_string(v);
+                else return v;
+            },
+            value);
+        EXPECT_EQ(onDisk[key], text) << key;
+    }
+    fs::remove_all(data);
+}
+
+class ExitDialogOnMain : public ExitDialog {
+    RunOptions options() override {
+        RunOptions o;
+        o.presets.push_back({"isOnMain", true});
+        return o;
+    }
+};
+
+TEST_F(ExitDialogOnMain, BuildingItLeavesTheGateAlone) {
+    // At the switch to the menu the splash opens the gate; with "isOnMain"
+    // the dialog's own set-up does not write it again.
+    auto menuSwitch = run().events("switch", {{"name", "MainMenu"}})[0]["t"].get<double>();
+    std::size_t gateWritesAtSwitch = 0;
+    for (auto& e : run().writes("touchState"))
+        if (e["t"].get<double>() == menuSwitch) ++gateWritesAtSwitch;
+    EXPECT_EQ(gateWritesAtSwitch, 1u);
+}
+
+TEST(ExitDialogAlone, ATouchWithinItsFirstSecondIsHandled) {
+    RunOptions o;
+    o.launch = false;
+    ShellRun run(o);
+    auto* scene = engine::Scene::create();
+    auto* screen = engine::Layer::create();
+    scene->addChild(screen);
+    run.h().launchScene(scene);
+    auto* dialog = exitMenu::createExitMenu(nullptr, screen);
+    ASSERT_NE(dialog, nullptr);
+    screen->addChild(dialog, 30);
+    const double createdAt = run.h().time();
+    run.h().key(engine::kKeyBack);
+    run.h().wait(0.5);
+    run.h().down("exitPanel/yes");
+    EXPECT_LT(run.h().time() - createdAt, 1.0);
+    EXPECT_TRUE(run.h().hasEnded());
+}
