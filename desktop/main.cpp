@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "desktop/Window.h"
+#include "desktop/harness/Autoplay.h"
 #include "desktop/harness/CommandLine.h"
 #include "desktop/harness/Harness.h"
 #include "desktop/harness/Launch.h"
@@ -129,7 +130,10 @@ int main(int argc, char** argv) {
     o.run.logToStderr = true;
 
     std::unique_ptr<harness::Script> script;
-    if (!o.script.empty()) {
+    if (o.autoplay && o.script.empty()) {
+        script = std::make_unique<harness::Script>(harness::autoplayScript(o.screenshots));
+        o.screenshots.clear();  // the scenario takes its own pictures
+    } else if (!o.script.empty()) {
         try {
             script = std::make_unique<harness::Script>(harness::Script::load(o.script));
         } catch (const harness::ScriptError& e) {

@@ -1,0 +1,8 @@
+#include "app/AssetPaths.h"
+
+#include "engine/core/Files.h"
+
+void addGameSearchPaths(engine::Files& files) {
+    for (const char* folder : {"Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"})
+        files.addSearchPath(folder);
+}
