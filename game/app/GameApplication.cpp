@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "app/AssetPaths.h"
 #include "app/GameConfig.h"
 #include "app/Keys.h"
 #include "engine/core/Director.h"
@@ -16,8 +17,6 @@ namespace {
 constexpr double kFrameInterval = 1.0 / 30;
 constexpr engine::Size kDesignSize{960, 640};
 const char* const kViewName = "thisGame";
-// Every file name the screens use is looked up below these, in this order.
-const char* const kSearchPaths[] = {"Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"};
 
 std::unique_ptr<GameApplication>& ownerSlot() {
     static std::unique_ptr<GameApplication> slot;
@@ -49,7 +48,7 @@ bool GameApplication::applicationDidFinishLaunching() {
     // The engine's only policy: the design area is stretched over the whole
     // screen with independent x and y scale (no letterbox, no cropping).
     director.setDesignSize(kDesignSize);
-    for (const char* folder : kSearchPaths) director.files().addSearchPath(folder);
+    addGameSearchPaths(director.files());
 
     // Built before the transient keys are cleared and the promotion requests
     // go out, so its own writes come first; shown only at the end.

@@ -7,6 +7,7 @@
 
 #include <pugixml.hpp>
 
+#include "app/AssetPaths.h"
 #include "desktop/harness/Launch.h"
 #include "engine/core/Director.h"
 #include "promotion/Root.h"
@@ -66,8 +67,7 @@ ShellRun::ShellRun(RunOptions options) {
         harness_->launch(harness::launchGame);
     } else {
         // A screen built on its own still finds its files where the game would.
-        for (const char* folder : {"Armatures", "misc", "scenes", "sounds", "starsPop", "promotion"})
-            engine::Director::instance().files().addSearchPath(folder);
+        addGameSearchPaths(engine::Director::instance().files());
     }
 }
 
