@@ -235,12 +235,16 @@ bool ActivityFrame::sceneTouchBegan(Vec2 point) {
 
 void ActivityFrame::sceneTouchMoved(Vec2 point) {
     for (const StepRow& row : steps()) {
-        if (row.gesture != StepRow::Gesture::Drag || !isArmed(row.step) || !isDragging(row.step)) continue;
-        Node* tool = node(row.node);
+        if (row.gesture == StepRow::Gesture::Tap || !isArmed(row.step) || !isDragging(row.step)) continue;
+        Node* tool = heldNode(row);
         Node* zone = node(row.zone);
         if (!tool || !zone) continue;
         moveTo(tool, point);
         trail_->stop();
+        if (row.gesture == StepRow::Gesture::Rub) {
+            rubMove(row, tool, zone);
+            continue;
+        }
         if (!tool->worldBoundingBox().intersects(zone->worldBoundingBox())) continue;
         hideHand();
         setDragging(row.step, false);
@@ -249,10 +253,29 @@ void ActivityFrame::sceneTouchMoved(Vec2 point) {
     }
 }
 
+void ActivityFrame::rubMove(const StepRow& row, Node* tool, Node* zone) {
+    Node* bar = node(config_.rubBar);
+    Node* fill = bar ? bar->findNamed(config_.rubFill) : nullptr;
+    RubSpec spec;
+    spec.sound = row.rub.sound;
+    spec.fillStep = row.rub.fillStep;
+    spec.onContact = [this] { hideHand(); };
+    spec.onStep = [this, &row] { runNow(row.rub.onStep); };
+    spec.onComplete = [this, &row] {
+        runNow(row.rub.onDone);
+        celebrate();
+    };
+    if (rub_.move(*this, spec, tool, zone, bar, fill) != RubTask::Outcome::Completed) return;
+    setDragging(row.step, false);
+    disarm(row.step);
+    flyThen(tool, row.home, row.onDrop);
+}
+
 void ActivityFrame::sceneTouchEnded(Vec2) {
     for (const StepRow& row : steps()) {
-        if (row.gesture != StepRow::Gesture::Drag || !isDragging(row.step)) continue;
+        if (row.gesture == StepRow::Gesture::Tap || !isDragging(row.step)) continue;
         setDragging(row.step, false);
+        rub_.release();
         disableSceneTouch();
         hideHand();
         stopAllEffect();
@@ -261,14 +284,18 @@ void ActivityFrame::sceneTouchEnded(Vec2) {
 }
 
 void ActivityFrame::flyHome(const StepRow& row) {
-    Node* tool = node(row.node);
+    Node* tool = heldNode(row);
     if (!tool) return;
-    Script back = row.onRelease;
+    Script back{cue::wait(0.2)};
+    back.insert(back.end(), row.onRelease.begin(), row.onRelease.end());
     back.push_back(cue::run([](ActivityFrame& f) { f.enableSceneTouch(); }));
-    Vec2 home = row.home;
-    if (Node* parent = tool->parent()) home = parent->toNodeSpace(toWorldSpace(row.home));
-    std::vector<Action*> actions{MoveTo::create(0.2, home), wait(0.2)};
-    for (const Cue& c : back) {
+    flyThen(tool, row.home, back);
+}
+
+void ActivityFrame::flyThen(Node* tool, Vec2 home, const Script& script) {
+    if (Node* parent = tool->parent()) home = parent->toNodeSpace(toWorldSpace(home));
+    std::vector<Action*> actions{MoveTo::create(0.2, home)};
+    for (const Cue& c : script) {
         if (c.seconds >= 0) {
             actions.push_back(wait(c.seconds));
         } else {

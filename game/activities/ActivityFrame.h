@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "activities/RubTask.h"
 #include "activities/Script.h"
 #include "engine/events/Events.h"
 #include "engine/scene/Scene.h"
@@ -38,21 +39,38 @@ struct FrameConfig {
     int homeHandPointerPosition = 2;
     bool homeWithInterScene = false;
     bool endsWithPopup = true;
+    // The progress bar of the rub steps, and its fill (a child of the bar).
+    std::string rubBar = "bar";
+    std::string rubFill = "inner";
 };
 
-// One step of an activity: a tap on a node, or a drag of a tool onto a zone.
+// How a rub step rubs (RubTask): its looping sound, the bar's growth per
+// counted move, and cues without waits run at once on each counted move and
+// on the completing one.
+struct RubCues {
+    std::string sound = "sounds/tool/rubbing.mp3";
+    double fillStep = 0.004;
+    Script onStep;
+    Script onDone;
+};
+
+// One step of an activity: a tap on a node, a drag of a tool onto a zone, or
+// a rub of a tool over a zone until the rub bar is full.
 struct StepRow {
-    enum class Gesture { Tap, Drag };
+    enum class Gesture { Tap, Drag, Rub };
     int step = 0;
     Gesture gesture = Gesture::Tap;
     std::string node;       // tap target, or the tool that is held
-    Script atOnce;          // tap: after the frame's tap prologue; drag: on the grab
+    Script atOnce;          // tap: after the frame's tap prologue; drag, rub: on the grab
     Script script;          // tap: run on the layer
-    // Drags only.
-    std::string zone;       // where the tool is dropped
-    engine::Vec2 home;      // where the tool flies back when let go outside the zone
-    Script onDrop;          // run on the tool once it meets the zone
+    // Drags and rubs.
+    std::string held;       // the tool, when it is not the node touched (a tissue from its box)
+    std::string zone;       // where the tool is dropped, or what it rubs
+    engine::Vec2 home;      // where the tool flies back when let go before the end
+    Script onDrop;          // drag: run on the tool once it meets the zone;
+                            // rub: on the tool after its 0.2 s flight home at the end
     Script onRelease;       // after the flight home and 0.2 s; the gate opens after it
+    RubCues rub;            // rubs only
 };
 
 class ActivityFrame : public engine::Layer, public loadAd {
@@ -90,6 +108,7 @@ public:
     exitMenu* exitDialog() const { return exit_; }
     engine::PhysicsWorld* physicsWorld() const { return physics_; }
     const FrameConfig& config() const { return config_; }
+    const RubTask& rubTask() const { return rub_; }
 
     bool onTouchBegan(engine::Touch& touch);
     void onTouchMoved(engine::Touch& touch);
@@ -125,7 +144,14 @@ protected:
     // Moves a node so its position is the design-space point.
     static void moveTo(engine::Node* node, engine::Vec2 point);
     void setDragging(int step, bool on) { dragging_.at(step) = on; }
+    // The node a drag or rub row holds.
+    engine::Node* heldNode(const StepRow& row) const { return node(row.held.empty() ? row.node : row.held); }
     void flyHome(const StepRow& row);
+    // Moves a tool in 0.2 s to a design-space point, then runs the script on it.
+    void flyThen(engine::Node* tool, engine::Vec2 home, const Script& script);
+    // One move of a rub row's tool (RubTask); at the end the tool flies home
+    // and the row's onDrop follows.
+    void rubMove(const StepRow& row, engine::Node* tool, engine::Node* zone);
 
 private:
     void createButtons();
@@ -139,6 +165,7 @@ private:
     std::array<bool, kMaxSteps> armed_{};
     std::array<bool, kMaxSteps> dragging_{};
     std::map<std::string, engine::Timeline*> timelines_;
+    RubTask rub_;
     engine::Node* root_ = nullptr;
     engine::Sprite* home_ = nullptr;
     engine::Sprite* next_ = nullptr;

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "activities/checkup/GamePlaySceneLevel1.h"
+#include "activities/diaper/GamePlaySceneDiper.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -12,7 +13,7 @@ using Factory = engine::Scene* (*)();
 constexpr std::array<Factory, 7> kActivities = {
     nullptr,                              // 0: none
     &GamePlaySceneLevel1::createScene,    // 1: mother's check-up
-    nullptr,                              // 2: diaper change
+    &GamePlaySceneDiper::createScene,     // 2: diaper change
     nullptr,                              // 3: bath and room cleaning
     nullptr,                              // 4: play
     nullptr,                              // 5: feeding
