@@ -2,12 +2,14 @@
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "desktop/Window.h"
@@ -18,6 +20,7 @@
 #include "desktop/harness/Script.h"
 #include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/core/Director.h"
+#include "engine/services/Http.h"
 
 namespace fs = std::filesystem;
 
@@ -85,10 +88,23 @@ harness::ScriptResult play(harness::Harness& h, const harness::HostOptions& o, c
     return result;
 }
 
+// Headless time runs as fast as the machine allows, except while a network
+// transfer is under way: then a step takes as long as it would on a device,
+// so answers arrive at a virtual time that makes sense.
+void paceWhileTransfersRun() {
+    auto& director = engine::Director::instance();
+    if (director.http().inFlight() > 0)
+        std::this_thread::sleep_for(std::chrono::duration<double>(director.animationInterval()));
+}
+
 int runHeadless(harness::HostOptions o, const harness::Script* script) {
     o.run.render = true;  // drawn only when a screenshot or capture needs the frame
     harness::Harness h(o.run);
-    if (!o.screenshots.empty()) h.setStepHook(periodicScreenshots(h, o.screenshots));
+    auto screenshots = o.screenshots.empty() ? std::function<void()>() : periodicScreenshots(h, o.screenshots);
+    h.setStepHook([screenshots] {
+        if (screenshots) screenshots();
+        paceWhileTransfersRun();
+    });
     start(h, o);
     return finish(h, play(h, o, script, false));
 }
@@ -128,6 +144,7 @@ int main(int argc, char** argv) {
     }
     preferAssetsNextToBinary(o, args);
     o.run.logToStderr = true;
+    o.run.http = harness::HttpMode::Curl;  // the host talks to the real network
 
     std::unique_ptr<harness::Script> script;
     if (o.autoplay && o.script.empty()) {

@@ -8,7 +8,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <httplib.h>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "engine/render/Image.h"
 
@@ -180,4 +182,35 @@ TEST_F(Host, AutoplayPlaysEveryBuiltActivityToItsPopup) {
     EXPECT_GE(congratulations, 2 * static_cast<int>(ready.size() - 2));
     EXPECT_EQ(assetProblems, 0);
     EXPECT_TRUE(fs::exists(path("shots/checkup-popup.png")));
+}
+
+// Pointed at a promotion server on loopback, a headless run stores the big
+// banner's answer, links and images where the host can read them.
+TEST_F(Host, APromotionServerOnLoopbackFillsTheStoreAndTheWritableFolder) {
+    httplib::Server server;
+    const int port = server.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port, 0);
+    const std::string base = "http://127.0.0.1:" + std::to_string(port);
+    const std::string answer = "<portrait>" + base + "/i.png</portrait><portrait>" + base +
+                               "/i.png</portrait><landscape>" + base + "/i.png</landscape><landscape>" + base +
+                               "/i.png</landscape><link>https://a.example/</link><link>https://b.example/</link>";
+    server.Get("/banner", [&](const httplib::Request&, httplib::Response& r) { r.set_content(answer, "text/plain"); });
+    server.Get("/i.png", [](const httplib::Request&, httplib::Response& r) { r.set_content("PNG", "image/png"); });
+    std::thread serving([&] { server.listen_after_bind(); });
+
+    auto run = cradlekin({"--headless", "--assets", CRADLEKIN_ASSETS, "--data", path("data"), "--seconds", "5",
+                          "--promo-banner-url", base + "/banner"});
+    server.stop();
+    serving.join();
+    ASSERT_EQ(run.status, 0) << run.output;
+
+    std::ifstream in(path("data/cradlekin-settings.xml"));
+    std::string xml((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(xml.find(R"(<boolean name="downloadBigBanner" value="true" />)"), std::string::npos) << xml;
+    EXPECT_NE(xml.find(R"(<string name="BiggBannerlinkget1">https://b.example/</string>)"), std::string::npos);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_NE(xml.find("<boolean name=\"downloadComplete1gameName" + std::to_string(i) + "\" value=\"true\" />"),
+                  std::string::npos);
+        EXPECT_TRUE(fs::exists(path("data/gameName" + std::to_string(i) + ".jpg")));
+    }
 }
