@@ -60,7 +60,7 @@ struct StepRow {
     enum class Gesture { Tap, Drag, Rub };
     int step = 0;
     Gesture gesture = Gesture::Tap;
-    std::string node;       // tap target, or the tool that is held
+    std::string node;       // tap target, or what the finger takes the tool by
     Script atOnce;          // tap: after the frame's tap prologue; drag, rub: on the grab
     Script script;          // tap: run on the layer
     // Drags and rubs.
