@@ -259,7 +259,10 @@ void ActivityFrame::rubMove(const StepRow& row, Node* tool, Node* zone) {
     RubSpec spec;
     spec.sound = row.rub.sound;
     spec.fillStep = row.rub.fillStep;
-    spec.onContact = [this] { hideHand(); };
+    spec.onContact = [this, &row] {
+        hideHand();
+        runNow(row.rub.onContact);
+    };
     spec.onStep = [this, &row] { runNow(row.rub.onStep); };
     spec.onComplete = [this, &row] {
         runNow(row.rub.onDone);

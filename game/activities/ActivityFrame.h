@@ -45,11 +45,13 @@ struct FrameConfig {
 };
 
 // How a rub step rubs (RubTask): its looping sound, the bar's growth per
-// counted move, and cues without waits run at once on each counted move and
-// on the completing one.
+// counted move, and cues without waits run at once: on every move in contact
+// (the hand pointer is hidden then anyway), on each counted move, and on the
+// completing one (the celebration follows it).
 struct RubCues {
     std::string sound = "sounds/tool/rubbing.mp3";
     double fillStep = 0.004;
+    Script onContact;
     Script onStep;
     Script onDone;
 };

@@ -138,6 +138,8 @@ StepRow rubRow(int step, const char* touched, const char* tool, Vec2 home, Scrip
 }  // namespace
 
 // --- the steps of one baby's pass ------------------------------------------------------------------
+// Both babies' tables hold every step; they differ in whose skins change and
+// in how the pass ends (the boy's leads to the girl, the girl's to the popup).
 std::vector<StepRow> GamePlaySceneDiper::passRows(Baby baby) {
     const bool boy = baby == Baby::Boy;
     using Self = GamePlaySceneDiper;
