@@ -45,6 +45,11 @@ void updateFrameSize(SDL_Window* window) {
 }  // namespace
 
 std::unique_ptr<Window> Window::open(int width, int height, std::string& why) {
+    // Asking SDL with no display in sight only makes its drivers print noise.
+    if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER")) {
+        why = "no X11 or Wayland display";
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         why = SDL_GetError();
         return nullptr;
