@@ -256,19 +256,19 @@ void ActivityFrame::sceneTouchMoved(Vec2 point) {
 void ActivityFrame::rubMove(const StepRow& row, Node* tool, Node* zone) {
     Node* bar = node(config_.rubBar);
     Node* fill = bar ? bar->findNamed(config_.rubFill) : nullptr;
-    RubSpec spec;
-    spec.sound = row.rub.sound;
-    spec.fillStep = row.rub.fillStep;
-    spec.onContact = [this, &row] {
+    RubValues values;
+    values.sound = row.rub.sound;
+    values.fillStep = row.rub.fillStep;
+    values.onContact = [this, &row] {
         hideHand();
         runNow(row.rub.onContact);
     };
-    spec.onStep = [this, &row] { runNow(row.rub.onStep); };
-    spec.onComplete = [this, &row] {
+    values.onStep = [this, &row] { runNow(row.rub.onStep); };
+    values.onComplete = [this, &row] {
         runNow(row.rub.onDone);
         celebrate();
     };
-    if (rub_.move(*this, spec, tool, zone, bar, fill) != RubTask::Outcome::Completed) return;
+    if (rub_.move(*this, values, tool, zone, bar, fill) != RubTask::Outcome::Completed) return;
     setDragging(row.step, false);
     disarm(row.step);
     flyThen(tool, row.home, row.onDrop);

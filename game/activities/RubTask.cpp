@@ -7,21 +7,21 @@
 
 using engine::Node;
 
-RubTask::Outcome RubTask::move(Music& sound, const RubSpec& spec, Node* tool, Node* target, Node* bar, Node* fill) {
+RubTask::Outcome RubTask::move(Music& sound, const RubValues& values, Node* tool, Node* target, Node* bar, Node* fill) {
     if (!tool || !target || !fill) return Outcome::Apart;
     if (!tool->worldBoundingBox().intersects(target->worldBoundingBox())) return Outcome::Apart;
 
     if (bar) bar->setVisible(true);
-    if (spec.onContact) spec.onContact();
+    if (values.onContact) values.onContact();
     if (!soundOn_) {
-        soundId_ = sound.playEffect(spec.sound, true);
+        soundId_ = sound.playEffect(values.sound, true);
         soundOn_ = true;
     }
     if (fill->scaleX() < 1.0) {
-        if (spec.onStep) spec.onStep();
+        if (values.onStep) values.onStep();
         // The sum in double precision, kept as a float: from 0, 250 steps of
         // 0.004 land just above 1.0, so the 251st move completes.
-        fill->setScaleX(static_cast<float>(fill->scaleX() + spec.fillStep));
+        fill->setScaleX(static_cast<float>(fill->scaleX() + values.fillStep));
         if (bar) bar->setVisible(true);
         return Outcome::Counted;
     }
@@ -31,8 +31,8 @@ RubTask::Outcome RubTask::move(Music& sound, const RubSpec& spec, Node* tool, No
     if (bar) bar->setVisible(false);
     soundOn_ = false;
     soundId_ = 0;
-    sound.playEffect(spec.completionSound, false);
-    if (spec.onComplete) spec.onComplete();
+    sound.playEffect(values.completionSound, false);
+    if (values.onComplete) values.onComplete();
     return Outcome::Completed;
 }
 

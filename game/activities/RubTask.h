@@ -16,7 +16,7 @@ class Node;
 }
 
 // What differs from one rub to the next.
-struct RubSpec {
+struct RubValues {
     // Loops from the first contact until the release or the completion.
     std::string sound = "sounds/tool/rubbing.mp3";
     // Growth of the fill's x scale per counted move: 250 moves fill the bar.
@@ -38,7 +38,7 @@ public:
 
     // One move of `tool`, held by the finger, against `target`. `bar` is shown
     // while rubbing; `fill`'s x scale is the progress from 0 to 1.
-    Outcome move(Music& sound, const RubSpec& spec, engine::Node* tool, engine::Node* target, engine::Node* bar,
+    Outcome move(Music& sound, const RubValues& values, engine::Node* tool, engine::Node* target, engine::Node* bar,
                  engine::Node* fill);
     // The finger let go before the end: the rub sound stops, the fill stays.
     void release();

@@ -26,7 +26,7 @@ struct Bench {
     int steps = 0;
     int completions = 0;
     int contacts = 0;
-    RubSpec spec;
+    RubValues values;
 
     Bench() {
         auto* scene = engine::Scene::create();
@@ -45,12 +45,12 @@ struct Bench {
         bar->addChild(fill);
         fill->setScaleX(0);
         h.launchScene(scene);
-        spec.onContact = [this] { ++contacts; };
-        spec.onStep = [this] { ++steps; };
-        spec.onComplete = [this] { ++completions; };
+        values.onContact = [this] { ++contacts; };
+        values.onStep = [this] { ++steps; };
+        values.onComplete = [this] { ++completions; };
     }
 
-    RubTask::Outcome move(RubTask& rub) { return rub.move(sound, spec, tool, target, bar, fill); }
+    RubTask::Outcome move(RubTask& rub) { return rub.move(sound, values, tool, target, bar, fill); }
     void away() { tool->setPosition(300, 300); }
     void onTarget() { tool->setPosition(10, 10); }
 
@@ -80,9 +80,9 @@ TEST(RubTask, CompletesOnTheFirstMoveInContactAtAFullBar) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.activity);
         Bench b;
-        b.spec.fillStep = c.fillStep;
-        b.spec.sound = c.sound;
-        b.spec.completionSound = c.completion;
+        b.values.fillStep = c.fillStep;
+        b.values.sound = c.sound;
+        b.values.completionSound = c.completion;
         RubTask rub;
         b.onTarget();
         for (int move = 1; move < c.completingMove; ++move) {
@@ -116,7 +116,7 @@ TEST(RubTask, MovesApartCountNothingAndStartNoSound) {
     EXPECT_DOUBLE_EQ(b.fill->scaleX(), 0.0);
     EXPECT_FALSE(b.bar->isVisible());
     EXPECT_EQ(b.plays("sounds/tool/rubbing.mp3", true), 0);
-    EXPECT_EQ(rub.move(b.sound, b.spec, b.tool, b.target, b.bar, nullptr), RubTask::Outcome::Apart)
+    EXPECT_EQ(rub.move(b.sound, b.values, b.tool, b.target, b.bar, nullptr), RubTask::Outcome::Apart)
         << "no fill, no rub";
 }
 
