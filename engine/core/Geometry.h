@@ -24,8 +24,11 @@ struct Rect {
     double minY() const { return y; }
     double maxY() const { return y + height; }
     Vec2 center() const { return {x + width / 2, y + height / 2}; }
-    // Edges count as inside, as a finger on the border touches the node.
-    bool contains(Vec2 p) const { return p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY(); }
+    // Edges count as inside, as a finger on the border touches the node; an
+    // empty box (a node scaled to 0) contains nothing, so it cannot be hit.
+    bool contains(Vec2 p) const {
+        return width > 0 && height > 0 && p.x >= minX() && p.x <= maxX() && p.y >= minY() && p.y <= maxY();
+    }
     bool intersects(const Rect& o) const {
         return !(maxX() < o.minX() || o.maxX() < minX() || maxY() < o.minY() || o.maxY() < minY());
     }

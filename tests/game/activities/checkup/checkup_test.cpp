@@ -161,6 +161,13 @@ TEST_F(CheckupTest, TenStepsPlayOnScheduleToThePopup) {
     EXPECT_DOUBLE_EQ(scene()->homeButton()->scaleX(), 0.0);
     EXPECT_DOUBLE_EQ(scene()->nextButton()->scaleX(), 0.0);
     EXPECT_TRUE(h.assetProblems().empty()) << h.assetProblems().front();
+
+    // The buttons are scaled to 0: a tap where they were does nothing.
+    const auto switches = h.trace("switch").size();
+    h.tap(Vec2{30, 97});
+    h.tap(Vec2{30, 160});
+    h.wait(0.6);
+    EXPECT_EQ(h.trace("switch").size(), switches);
 }
 
 TEST_F(CheckupTest, StepsThatAreNotArmedIgnoreTouches) {
