@@ -298,14 +298,7 @@ void ActivityFrame::flyHome(const StepRow& row) {
 void ActivityFrame::flyThen(Node* tool, Vec2 home, const Script& script) {
     if (Node* parent = tool->parent()) home = parent->toNodeSpace(toWorldSpace(home));
     std::vector<Action*> actions{MoveTo::create(0.2, home)};
-    for (const Cue& c : script) {
-        if (c.seconds >= 0) {
-            actions.push_back(wait(c.seconds));
-        } else {
-            auto act = c.act;
-            actions.push_back(call([this, act] { act(*this); }));
-        }
-    }
+    appendActions(script, actions);
     tool->runAction(seq(actions));
 }
 
@@ -315,9 +308,7 @@ void ActivityFrame::moveTo(Node* node, Vec2 point) {
 }
 
 // --- scripts ------------------------------------------------------------------------------
-void ActivityFrame::runScript(const Script& script, Node* on) {
-    if (script.empty()) return;
-    std::vector<Action*> actions;
+void ActivityFrame::appendActions(const Script& script, std::vector<Action*>& actions) {
     for (const Cue& c : script) {
         if (c.seconds >= 0) {
             actions.push_back(wait(c.seconds));
@@ -326,6 +317,12 @@ void ActivityFrame::runScript(const Script& script, Node* on) {
             actions.push_back(call([this, act] { act(*this); }));
         }
     }
+}
+
+void ActivityFrame::runScript(const Script& script, Node* on) {
+    if (script.empty()) return;
+    std::vector<Action*> actions;
+    appendActions(script, actions);
     (on ? on : this)->runAction(seq(actions));
 }
 
@@ -375,14 +372,7 @@ void ActivityFrame::praiseCue() {
 void ActivityFrame::girlAni() {
     for (const Script& idle : idleScripts()) {
         std::vector<Action*> actions;
-        for (const Cue& c : idle) {
-            if (c.seconds >= 0) {
-                actions.push_back(wait(c.seconds));
-            } else {
-                auto act = c.act;
-                actions.push_back(call([this, act] { act(*this); }));
-            }
-        }
+        appendActions(idle, actions);
         runAction(forever(seq(actions)));
     }
 }

@@ -17,6 +17,7 @@
 #include "screens/loadAd.h"
 
 namespace engine {
+class Action;
 class ParticleSystem;
 class PhysicsWorld;
 class Sprite;
@@ -96,6 +97,8 @@ public:
     engine::Node* node(const std::string& name) const;
     // Runs a script as one action sequence on a node (the layer by default).
     void runScript(const Script& script, engine::Node* on = nullptr);
+    // The script's cues as actions: waits stay waits, the rest become callbacks.
+    void appendActions(const Script& script, std::vector<engine::Action*>& actions);
     // Runs the cues of a script that has no waits, here and now.
     void runNow(const Script& script);
 
