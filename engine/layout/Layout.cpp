@@ -16,37 +16,37 @@ namespace {
 // Parsed files by name, valid for one set of asset folders.
 class LayoutCache {
 public:
-    std::shared_ptr<const LayoutSpec> get(const std::string& file) {
+    std::shared_ptr<const LayoutPlan> get(const std::string& file) {
         const Files& files = Director::instance().files();
         if (files.assetRoot() != root_ || files.searchPaths() != searchPaths_) {
-            specs_.clear();
+            plans_.clear();
             root_ = files.assetRoot();
             searchPaths_ = files.searchPaths();
         }
-        if (auto it = specs_.find(file); it != specs_.end()) return it->second;
-        auto spec = load(file);
+        if (auto it = plans_.find(file); it != plans_.end()) return it->second;
+        auto plan = load(file);
         // Failures are not kept: the file may appear later, and each failed
         // load owes its caller the log line.
-        if (spec) specs_[file] = spec;
-        return spec;
+        if (plan) plans_[file] = plan;
+        return plan;
     }
-    void clear() { specs_.clear(); }
+    void clear() { plans_.clear(); }
 
 private:
-    std::map<std::string, std::shared_ptr<const LayoutSpec>> specs_;
+    std::map<std::string, std::shared_ptr<const LayoutPlan>> plans_;
     std::string root_;
     std::vector<std::string> searchPaths_;
 
-    static std::shared_ptr<const LayoutSpec> load(const std::string& file) {
+    static std::shared_ptr<const LayoutPlan> load(const std::string& file) {
         auto text = Director::instance().files().readText(file);  // logs when missing
         if (!text) return nullptr;
         LayoutParseResult result = parseLayout(*text, file);
-        if (!result.spec) {
+        if (!result.plan) {
             logAssetProblem("malformed layout file \"" + file + "\": " + result.error);
             return nullptr;
         }
         for (const auto& warning : result.warnings) logAssetProblem("layout file \"" + file + "\": " + warning);
-        return std::make_shared<const LayoutSpec>(std::move(*result.spec));
+        return std::make_shared<const LayoutPlan>(std::move(*result.plan));
     }
 };
 
@@ -55,72 +55,72 @@ LayoutCache& cache() {
     return instance;
 }
 
-Sprite* makeSprite(const LayoutNodeSpec& spec) {
+Sprite* makeSprite(const NodePlan& plan) {
     // A sprite without a picture is an empty frame, not a missing asset.
-    return spec.texture.empty() ? makeAutoreleased<Sprite>() : Sprite::create(spec.texture);
+    return plan.texture.empty() ? makeAutoreleased<Sprite>() : Sprite::create(plan.texture);
 }
 
-Node* makeNode(const LayoutNodeSpec& spec) {
-    switch (spec.kind) {
+Node* makeNode(const NodePlan& plan) {
+    switch (plan.kind) {
     case LayoutNodeKind::Sprite: {
-        Sprite* sprite = makeSprite(spec);
-        sprite->setBlend(spec.blend);
+        Sprite* sprite = makeSprite(plan);
+        sprite->setBlend(plan.blend);
         return sprite;
     }
     case LayoutNodeKind::ProgressBar: {
-        ProgressBar* bar = ProgressBar::create(makeSprite(spec));
-        if (spec.midpoint) bar->setMidpoint(*spec.midpoint);
-        if (spec.changeRate) bar->setBarChangeRate(*spec.changeRate);
-        bar->setPercentage(spec.percent);
+        ProgressBar* bar = ProgressBar::create(makeSprite(plan));
+        if (plan.midpoint) bar->setMidpoint(*plan.midpoint);
+        if (plan.changeRate) bar->setBarChangeRate(*plan.changeRate);
+        bar->setPercentage(plan.percent);
         return bar;
     }
-    case LayoutNodeKind::Particle: return ParticleSystem::create(spec.plist);
+    case LayoutNodeKind::Particle: return ParticleSystem::create(plan.plist);
     case LayoutNodeKind::Bone: return Bone::create();
     case LayoutNodeKind::Node: break;
     }
     return Node::create();
 }
 
-Node* build(const LayoutNodeSpec& spec) {
-    Node* node = makeNode(spec);
-    node->setName(spec.name);
-    node->setPosition(spec.position);
-    node->setAnchor(spec.anchor);
+Node* build(const NodePlan& plan) {
+    Node* node = makeNode(plan);
+    node->setName(plan.name);
+    node->setPosition(plan.position);
+    node->setAnchor(plan.anchor);
     Size size = node->contentSize();  // the picture's, for sprites and bars
-    if (spec.width) size.width = *spec.width;
-    if (spec.height) size.height = *spec.height;
+    if (plan.width) size.width = *plan.width;
+    if (plan.height) size.height = *plan.height;
     node->setContentSize(size);
-    node->setScale(spec.scaleX, spec.scaleY);
-    node->setRotation(spec.rotation);
-    node->setLocalZ(spec.z);
-    node->setOpacity(spec.opacity);
-    node->setVisible(spec.visible);
-    node->setColor(spec.color);
+    node->setScale(plan.scaleX, plan.scaleY);
+    node->setRotation(plan.rotation);
+    node->setLocalZ(plan.z);
+    node->setOpacity(plan.opacity);
+    node->setVisible(plan.visible);
+    node->setColor(plan.color);
     node->setCascadesOpacity(true);
-    for (const auto& child : spec.children) node->addChild(build(child), child.z);
+    for (const auto& child : plan.children) node->addChild(build(child), child.z);
     return node;
 }
 
 }  // namespace
 
 Node* loadLayout(const std::string& file) {
-    auto spec = cache().get(file);
-    if (!spec) {
+    auto plan = cache().get(file);
+    if (!plan) {
         Node* standIn = Node::create();
         standIn->setCascadesOpacity(true);
         return standIn;
     }
-    return build(spec->root);
+    return build(plan->root);
 }
 
 Timeline* loadTimeline(const std::string& file) {
-    auto spec = cache().get(file);
-    if (!spec) {
+    auto plan = cache().get(file);
+    if (!plan) {
         auto empty = std::make_shared<TimelineData>();
         empty->file = file;
         return Timeline::create(std::move(empty));
     }
-    return Timeline::create(spec->timeline);
+    return Timeline::create(plan->timeline);
 }
 
 void clearLayoutCache() { cache().clear(); }

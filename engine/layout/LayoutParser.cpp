@@ -20,10 +20,10 @@ public:
 
     // parentPath: the names from the root down to the parent, for messages;
     // nullptr for the root itself.
-    LayoutNodeSpec node(const json& j, const std::string* parentPath) {
+    NodePlan node(const json& j, const std::string* parentPath) {
         const std::string parentAt = parentPath ? "a child of node \"" + *parentPath + "\"" : "the root node";
         if (!j.is_object()) throw ShapeError(parentAt + " must be an object");
-        LayoutNodeSpec n;
+        NodePlan n;
         n.name = text(j, "name", "", parentAt);
         const std::string path = parentPath ? *parentPath + "/" + n.name : n.name;
         const std::string at = "node \"" + path + "\"";
@@ -250,13 +250,13 @@ LayoutParseResult parseLayout(const std::string& text, const std::string& file) 
         if (!doc.is_object()) throw ShapeError("the document must be an object");
         if (!doc.contains("root")) throw ShapeError("no \"root\" node");
         Parser parser(result.warnings);
-        LayoutSpec spec;
-        spec.file = file;
-        spec.root = parser.node(doc.at("root"), nullptr);
-        spec.timeline = parser.timeline(doc.contains("timeline") ? doc.at("timeline") : json(), file);
-        result.spec = std::move(spec);
+        LayoutPlan plan;
+        plan.file = file;
+        plan.root = parser.node(doc.at("root"), nullptr);
+        plan.timeline = parser.timeline(doc.contains("timeline") ? doc.at("timeline") : json(), file);
+        result.plan = std::move(plan);
     } catch (const std::exception& e) {
-        result.spec.reset();
+        result.plan.reset();
         result.warnings.clear();
         result.error = e.what();
     }

@@ -14,7 +14,7 @@ namespace engine {
 
 enum class LayoutNodeKind { Node, Sprite, Particle, Bone, ProgressBar };
 
-struct LayoutNodeSpec {
+struct NodePlan {
     std::string name;
     LayoutNodeKind kind = LayoutNodeKind::Node;
     Vec2 position;
@@ -32,12 +32,12 @@ struct LayoutNodeSpec {
     std::string plist;           // Particle
     std::optional<Vec2> midpoint, changeRate;  // ProgressBar
     double percent = 0;                        // ProgressBar
-    std::vector<LayoutNodeSpec> children;
+    std::vector<NodePlan> children;
 };
 
-struct LayoutSpec {
+struct LayoutPlan {
     std::string file;
-    LayoutNodeSpec root;
+    NodePlan root;
     std::shared_ptr<const TimelineData> timeline;
 };
 
