@@ -15,7 +15,7 @@
 #include "engine/core/MainQueue.h"
 #include "engine/core/Trace.h"
 #include "engine/services/Http.h"
-#include "http_loopback.h"
+#include "support/Loopback.h"
 #include "settings_test_support.h"
 
 namespace engine {

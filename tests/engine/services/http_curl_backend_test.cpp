@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "engine/backends/curl/CurlHttpBackend.h"
-#include "http_loopback.h"
+#include "support/Loopback.h"
 #include "settings_test_support.h"
 
 namespace engine {

@@ -275,8 +275,8 @@ class FailedRequestTest : public PromotionTest, public ::testing::WithParamInter
 TEST_P(FailedRequestTest, ChangesNothing) {
     const FailureCase& c = GetParam();
     RefusingPort refusing;
-    SilentListener full(true);
-    SilentListener mute(false);
+    SilentListener full(0);
+    SilentListener mute;
     std::string address;
     switch (c.failure) {
         case Failure::NotFound:
@@ -286,7 +286,7 @@ TEST_P(FailedRequestTest, ChangesNothing) {
             address = refusing.url("/promo");
             break;
         case Failure::NeverAccepts:
-            ASSERT_TRUE(full.full()) << "could not fill the listener's backlog";
+            ASSERT_TRUE(full.fillBacklog()) << "could not fill the listener's backlog";
             address = full.url("/promo");
             break;
         case Failure::NeverAnswers:

@@ -1,11 +1,7 @@
 #include "promotion_test_support.h"
 
-#include <arpa/inet.h>
 #include <httplib.h>
-#include <netinet/in.h>
-#include <poll.h>
 #include <stdlib.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,26 +17,6 @@
 
 namespace promotion_test {
 namespace {
-
-sockaddr_in loopback(int port) {
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return address;
-}
-
-Socket boundSocket(int& port) {
-    Socket s(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (s.fd() < 0) throw std::runtime_error("socket() failed");
-    sockaddr_in address = loopback(0);
-    if (::bind(s.fd(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0)
-        throw std::runtime_error("bind() failed");
-    socklen_t length = sizeof address;
-    ::getsockname(s.fd(), reinterpret_cast<sockaddr*>(&address), &length);
-    port = ntohs(address.sin_port);
-    return s;
-}
 
 std::string loopbackUrl(int port, const std::string& path) {
     return "http://127.0.0.1:" + std::to_string(port) + path;
@@ -135,43 +111,6 @@ int PromoServer::mostAtOnce(const std::string& path) const {
     std::lock_guard lock(mutex_);
     auto it = state_.mostAtOnce.find(path);
     return it == state_.mostAtOnce.end() ? 0 : it->second;
-}
-
-// --- misbehaving sockets --------------------------------------------------------------
-
-Socket& Socket::operator=(Socket&& other) noexcept {
-    if (this != &other) {
-        if (fd_ >= 0) ::close(fd_);
-        fd_ = other.fd_;
-        other.fd_ = -1;
-    }
-    return *this;
-}
-
-Socket::~Socket() {
-    if (fd_ >= 0) ::close(fd_);
-}
-
-RefusingPort::RefusingPort() : socket_(boundSocket(port_)) {}
-std::string RefusingPort::url(const std::string& path) const {
-    return loopbackUrl(port_, path);
-}
-
-SilentListener::SilentListener(bool fill) : socket_(boundSocket(port_)) {
-    if (::listen(socket_.fd(), fill ? 0 : 16) != 0) throw std::runtime_error("listen() failed");
-    if (!fill) return;
-    for (int i = 0; i < 64 && !full_; ++i) {
-        Socket client(::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-        sockaddr_in address = loopback(port_);
-        ::connect(client.fd(), reinterpret_cast<sockaddr*>(&address), sizeof address);
-        pollfd p{client.fd(), POLLOUT, 0};
-        full_ = ::poll(&p, 1, 200) != 1;  // this handshake hangs: the queue is full
-        fillers_.push_back(std::move(client));
-    }
-}
-
-std::string SilentListener::url(const std::string& path) const {
-    return loopbackUrl(port_, path);
 }
 
 // --- files ----------------------------------------------------------------------------

@@ -13,12 +13,16 @@
 #include <vector>
 
 #include "engine/services/Settings.h"
+#include "support/Loopback.h"
 
 namespace httplib {
 class Server;
 }
 
 namespace promotion_test {
+
+using engine::test::RefusingPort;
+using engine::test::SilentListener;
 
 // One route of the server: an answer, or a redirect when `location` is set.
 struct Route {
@@ -56,46 +60,6 @@ private:
     int port_ = 0;
     mutable std::mutex mutex_;
     State state_;
-};
-
-// A socket owned by a test, closed when destroyed.
-class Socket {
-public:
-    explicit Socket(int fd = -1) : fd_(fd) {}
-    Socket(Socket&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-    Socket& operator=(Socket&& other) noexcept;
-    ~Socket();
-    int fd() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-// A bound loopback port that does not listen: connecting is refused at once.
-class RefusingPort {
-public:
-    RefusingPort();
-    std::string url(const std::string& path) const;
-
-private:
-    int port_ = 0;  // before socket_: the socket's set-up writes it
-    Socket socket_;
-};
-
-// A listener that never accepts. With `fill`, its backlog is filled first so
-// the kernel drops every further handshake and a client waits for its
-// connect timeout; without, a client connects and then hears nothing.
-class SilentListener {
-public:
-    explicit SilentListener(bool fill);
-    std::string url(const std::string& path) const;
-    bool full() const { return full_; }
-
-private:
-    int port_ = 0;  // before socket_: the socket's set-up writes it
-    Socket socket_;
-    std::vector<Socket> fillers_;
-    bool full_ = false;
 };
 
 std::string readFile(const std::string& path);

@@ -1,4 +1,4 @@
-#include "http_loopback.h"
+#include "support/Loopback.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -74,6 +74,9 @@ Socket& Socket::operator=(Socket&& other) noexcept {
 Socket::~Socket() {
     if (fd_ >= 0) ::close(fd_);
 }
+
+std::string RefusingPort::url(const std::string& path) const { return loopbackUrl(port_, path); }
+std::string SilentListener::url(const std::string& path) const { return loopbackUrl(port_, path); }
 
 RefusingPort::RefusingPort() {
     socket_ = boundSocket(port_);

@@ -47,6 +47,7 @@ class RefusingPort {
 public:
     RefusingPort();
     int port() const { return port_; }
+    std::string url(const std::string& path) const;
 
 private:
     Socket socket_;
@@ -60,6 +61,7 @@ class SilentListener {
 public:
     explicit SilentListener(int backlog = 16);
     int port() const { return port_; }
+    std::string url(const std::string& path) const;
     // Connects clients until the backlog is full and the kernel starts to drop
     // new connection attempts; true when it got there.
     bool fillBacklog();
