@@ -185,3 +185,18 @@ private:
     engine::PhysicsWorld* physics_ = nullptr;
     engine::Node* screenEdge_ = nullptr;
 };
+
+// The factories every activity has: `create` allocates the layer and runs its
+// init (nothing when init fails); `createScene` puts it in a plain scene.
+template <class Activity>
+Activity* createActivityLayer() {
+    return engine::makeAutoreleased<Activity>();
+}
+
+template <class Activity>
+engine::Scene* createPlainActivityScene() {
+    engine::Scene* scene = engine::Scene::create();
+    if (auto* layer = createActivityLayer<Activity>()) scene->addChild(layer);
+    return scene;
+}
+

@@ -88,21 +88,9 @@ const std::vector<StepRow>& checkupSteps() {
 }
 }  // namespace
 
-Scene* GamePlaySceneLevel1::createScene() {
-    Scene* scene = Scene::create();
-    if (auto* layer = create()) scene->addChild(layer);
-    return scene;
-}
+Scene* GamePlaySceneLevel1::createScene() { return createPlainActivityScene<GamePlaySceneLevel1>(); }
 
-GamePlaySceneLevel1* GamePlaySceneLevel1::create() {
-    auto* layer = new GamePlaySceneLevel1();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+GamePlaySceneLevel1* GamePlaySceneLevel1::create() { return createActivityLayer<GamePlaySceneLevel1>(); }
 
 GamePlaySceneLevel1::GamePlaySceneLevel1() : ActivityFrame(checkupFrame()) {}
 

@@ -216,21 +216,9 @@ std::vector<StepRow> GamePlaySceneDiper::passRows(Baby baby) {
 }
 
 // --- scene -----------------------------------------------------------------------------------------
-Scene* GamePlaySceneDiper::createScene() {
-    Scene* scene = Scene::create();
-    if (auto* layer = create()) scene->addChild(layer);
-    return scene;
-}
+Scene* GamePlaySceneDiper::createScene() { return createPlainActivityScene<GamePlaySceneDiper>(); }
 
-GamePlaySceneDiper* GamePlaySceneDiper::create() {
-    auto* layer = new GamePlaySceneDiper();
-    if (!layer->init()) {
-        delete layer;
-        return nullptr;
-    }
-    layer->autorelease();
-    return layer;
-}
+GamePlaySceneDiper* GamePlaySceneDiper::create() { return createActivityLayer<GamePlaySceneDiper>(); }
 
 GamePlaySceneDiper::GamePlaySceneDiper()
     : ActivityFrame(diaperFrame()), boyRows_(passRows(Baby::Boy)), girlRows_(passRows(Baby::Girl)) {}
