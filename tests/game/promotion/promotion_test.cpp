@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <chrono>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -166,11 +168,20 @@ TEST_F(PromotionTest, FullMoreAppsAnswerStoresNamesLinksPathsAndImages) {
 
 // An answer without one of the fields a batch needs keeps its text and
 // nothing else: no links, paths, flags or files.
+// "listener that never accepts" -> "listener_that_never_accepts", a test name.
+std::string caseName(const char* what) {
+    std::string name;
+    for (const char* c = what; *c; ++c) name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+    return name;
+}
+
 struct IncompleteCase {
     const char* what;
     bool bigBanner;
     std::string answer;
 };
+void PrintTo(const IncompleteCase& c, std::ostream* os) { *os << c.what; }
+
 
 class IncompleteAnswerTest : public PromotionTest, public ::testing::WithParamInterface<IncompleteCase> {};
 
@@ -203,7 +214,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "<portrait>http://127.0.0.1:9/p.jpg</portrait><landscape>http://127.0.0.1:9/l.jpg</landscape>"},
         IncompleteCase{"apps without images", false, "<name>A</name><link>a</link>"},
         IncompleteCase{"apps without names", false, "<image>http://127.0.0.1:9/i.jpg</image><link>a</link>"}),
-    [](const auto& info) { return "case" + std::to_string(info.index); });
+    [](const auto& info) { return caseName(info.param.what); });
 
 TEST_F(PromotionTest, TextAfterANulByteIsNotPartOfTheAnswer) {
     serveBanner();
@@ -269,6 +280,8 @@ struct FailureCase {
     const char* what;
     Failure failure;
 };
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.what; }
+
 
 class FailedRequestTest : public PromotionTest, public ::testing::WithParamInterface<FailureCase> {};
 
@@ -324,7 +337,7 @@ INSTANTIATE_TEST_SUITE_P(Requests, FailedRequestTest,
                                            FailureCase{"connection refused", Failure::Refused},
                                            FailureCase{"listener that never accepts", Failure::NeverAccepts},
                                            FailureCase{"accepts and never answers", Failure::NeverAnswers}),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+                         [](const auto& info) { return caseName(info.param.what); });
 
 TEST_F(PromotionTest, AMissingImageLeavesItsBatchNotReady) {
     const std::string answer = serveApps(2, kAppImages, 2);
@@ -351,6 +364,8 @@ struct ForbiddenCase {
     bool redirect;
     std::string address;  // where the last landscape points (or redirects to)
 };
+void PrintTo(const ForbiddenCase& c, std::ostream* os) { *os << c.what; }
+
 
 class ForbiddenAddressTest : public PromotionTest, public ::testing::WithParamInterface<ForbiddenCase> {};
 
@@ -383,7 +398,7 @@ INSTANTIATE_TEST_SUITE_P(Addresses, ForbiddenAddressTest,
                                            ForbiddenCase{"file: address", false, "file:///etc/hostname"},
                                            ForbiddenCase{"ftp: address", false, "ftp://127.0.0.1/l1.jpg"},
                                            ForbiddenCase{"no scheme", false, "/etc/hostname"}),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+                         [](const auto& info) { return caseName(info.param.what); });
 
 TEST_F(PromotionTest, InterleavedBatchesKeepTheirOwnCompletions) {
     // The banner answer comes later and the last app picture is slow, so the
@@ -479,6 +494,8 @@ struct GuardCase {
     const char* readyKey;
     bool bigBanner;
 };
+void PrintTo(const GuardCase& c, std::ostream* os) { *os << c.what; }
+
 
 class ReadyBatchTest : public PromotionTest, public ::testing::WithParamInterface<GuardCase> {};
 
@@ -503,7 +520,7 @@ TEST_P(ReadyBatchTest, SendsNothing) {
 INSTANTIATE_TEST_SUITE_P(Guards, ReadyBatchTest,
                          ::testing::Values(GuardCase{"more apps ready", "downloadmoreapps", false},
                                            GuardCase{"big banner ready", "downloadBigBanner", true}),
-                         [](const auto& info) { return "case" + std::to_string(info.index); });
+                         [](const auto& info) { return caseName(info.param.what); });
 
 TEST_F(PromotionTest, EmptyAddressesSendNothingAndChangeNoKey) {
     server.serve("/answer", serveApps(1, 1, 1));
