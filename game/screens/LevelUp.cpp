@@ -101,21 +101,29 @@ void LevelUp::runSceneNumber(int number) {
     runScene(scene);
 }
 
+void LevelUp::leaveFor(int number) {
+    // An activity this build does not have yet changes nothing, so the popup
+    // keeps its buttons (and the screen its back key) instead of going dead.
+    if (!hasActivityScene(number)) {
+        log(LogLevel::Info, "levelup", "no activity " + std::to_string(number) + " to run");
+        return;
+    }
+    Director::instance().dispatcher().removeAllListeners();
+    runSceneNumber(number);
+}
+
 bool LevelUp::onTouchBegan(Touch& touch) {
     if (!ready_) return false;
     const Vec2 point = root_->toNodeSpace(touch.location());
     playEffect("sounds/selection.mp3", false);
-    auto& dispatcher = Director::instance().dispatcher();
     if (hits(home_, point)) {
         Director::instance().settings().setInt(keys::kHandPointerPosition, number_);
-        dispatcher.removeAllListeners();
+        Director::instance().dispatcher().removeAllListeners();
         runScene(MainMenu::createScene());
     } else if (hits(replay_, point)) {
-        dispatcher.removeAllListeners();
-        runSceneNumber(number_);
+        leaveFor(number_);
     } else if (hits(next_, point)) {
-        dispatcher.removeAllListeners();
-        runSceneNumber(number_ + 1);
+        leaveFor(number_ + 1);
     }
     return false;
 }

@@ -28,6 +28,8 @@ public:
     bool isReady() const { return ready_; }
 
 private:
+    // Removes every listener and runs the activity, when the build has it.
+    void leaveFor(int number);
     engine::Layer* parent_ = nullptr;
     engine::Node* root_ = nullptr;
     engine::Timeline* timeline_ = nullptr;

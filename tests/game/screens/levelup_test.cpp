@@ -86,3 +86,19 @@ TEST(LevelUp, ButtonsOnceReady) {
         EXPECT_EQ(p.h.settings().getInt("HandPointerPosition", -1), c.handPointer);
     }
 }
+
+TEST(LevelUp, NextToAnActivityNotBuiltYetKeepsThePopupAlive) {
+    int missing = 2;
+    while (hasActivityScene(missing)) ++missing;
+    Popup p(missing - 1);
+    p.h.wait(1.6);
+    p.h.tap("next");
+    p.h.wait(0.6);
+    EXPECT_EQ(p.switchedTo(), "");
+    bool logged = false;
+    for (auto& l : p.h.logLines()) logged |= l.text == "no activity " + std::to_string(missing) + " to run";
+    EXPECT_TRUE(logged);
+    p.h.tap("home");  // the buttons still answer
+    p.h.wait(0.6);
+    EXPECT_EQ(p.switchedTo(), "MainMenu");
+}
