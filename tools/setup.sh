@@ -11,7 +11,6 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev libcpp-httplib-dev
   openjdk-17-jdk-headless
   librsvg2-bin espeak-ng sox libsox-fmt-mp3 lame vorbis-tools
-  xvfb xauth
 )
 
 missing=()
