@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "app/BuildSettings.h"
+#include "app/Keys.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/services/Http.h"
@@ -30,9 +31,9 @@ struct LaneKeys {
 };
 
 constexpr LaneKeys kLanes[2] = {
-    {"big banner", "rulesloadBiggerBannerResponce", "downloadBigBanner", "downloadComplete1gameName",
+    {"big banner", keys::kBigBannerResponse, keys::kDownloadBigBanner, "downloadComplete1gameName",
      "ImagePathgameName", ".png", "gameName"},
-    {"more apps", "rulesloadMoreAppResponce", "downloadmoreapps", "downloadCompletemoregameName",
+    {"more apps", keys::kMoreAppsResponse, keys::kDownloadMoreApps, "downloadCompletemoregameName",
      "ImagePathmoregameName", ".jpg", "moregameName"},
 };
 
@@ -244,7 +245,7 @@ void Promotion::startBatch(Kind kind, const std::vector<std::string>& addresses,
                            const std::vector<std::string>& fileNames) {
     const LaneKeys& keys = kLanes[kind];
     auto& settings = store();
-    settings.setBool("laodingImages", true);
+    settings.setBool(keys::kLoadingImages, true);
     const std::string folder = engine::Director::instance().files().writablePath();
 
     auto batch = std::make_shared<Batch>();
@@ -288,7 +289,7 @@ void Promotion::onImageDownloaded(const std::shared_ptr<Batch>& batch, int image
     ++completionCount_;
     engine::logDebug(" __ " + std::to_string(completionCount_) + "  __ stored " + path);
     settings.setBool(imageKey(keys, image), true);
-    settings.setBool("internetoff", true);
+    settings.setBool(keys::kInternetOff, true);
     if (--batch->notDownloaded == 0) settings.setBool(keys.ready, true);
     finishImage(batch);
 }
