@@ -12,50 +12,21 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "e2e/host_process.h"
 #include "engine/render/Image.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-struct Run {
-    int status = -1;
-    std::string output;  // stdout and stderr
-};
-
-std::string quoted(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
 // Runs the host in folder (the current directory of its relative paths).
-Run cradlekin(const std::vector<std::string>& args, const std::string& folder = ".") {
-    std::string command =
-        "cd " + quoted(folder) + " && " + quoted(std::string(CRADLEKIN_BINARY_DIR) + "/desktop/cradlekin");
-    for (const auto& a : args) command += " " + quoted(a);
-    command += " 2>&1";
-    Run run;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return run;
-    std::array<char, 4096> buffer;
-    for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
-        run.output.append(buffer.data(), n);
-    const int raw = pclose(pipe);
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return run;
+e2e::HostRun cradlekin(const std::vector<std::string>& args, const std::string& folder = ".") {
+    return e2e::runHost(args, folder);
 }
 
-class Host : public ::testing::Test {
+class Host : public e2e::HostTest {
 protected:
-    fs::path folder = fs::temp_directory_path() / ("cradlekin-host-" + std::to_string(::getpid()) + "-" +
-                                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    void SetUp() override {
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-    std::string path(const std::string& name) const { return (folder / name).string(); }
+    Host() : HostTest("cradlekin-host-") {}
     void write(const std::string& name, const std::string& text) const { std::ofstream(folder / name) << text; }
     std::vector<std::string> headless(const std::vector<std::string>& more) const {
         std::vector<std::string> args = {"--headless", "--demo", "--assets", CRADLEKIN_ASSETS, "--data", path("data")};

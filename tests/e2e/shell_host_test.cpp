@@ -2,62 +2,31 @@
 // with the host's address flags and a host that has every method, and
 // leaving by the exit dialog's "yes" with status 0 and the settings on disk.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
+#include "e2e/host_process.h"
+
 namespace fs = std::filesystem;
 
 namespace {
 
-struct HostRun {
-    int status = -1;
-    std::string output;
-};
-
-std::string quoted(const std::string& s) {
-    std::string out = "'";
-    for (char c : s) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
-
-class ShellHost : public ::testing::Test {
+class ShellHost : public e2e::HostTest {
 protected:
-    fs::path folder = fs::temp_directory_path() / ("cradlekin-shell-" + std::to_string(::getpid()) + "-" +
-                                                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    void SetUp() override {
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-    }
-    void TearDown() override { fs::remove_all(folder); }
-    std::string path(const std::string& name) const { return (folder / name).string(); }
+    ShellHost() : HostTest("cradlekin-shell-") {}
     static std::string script(const std::string& name) {
         return std::string(CRADLEKIN_SOURCE_DIR) + "/tests/scripts/" + name;
     }
 
-    HostRun cradlekin(std::vector<std::string> args) const {
+    e2e::HostRun cradlekin(std::vector<std::string> args) const {
         std::vector<std::string> all = {"--headless", "--assets", CRADLEKIN_ASSETS, "--data", path("data"),
                                         "--trace", path("trace.jsonl")};
         all.insert(all.end(), args.begin(), args.end());
-        std::string command = "cd " + quoted(folder.string()) + " && " +
-                              quoted(std::string(CRADLEKIN_BINARY_DIR) + "/desktop/cradlekin");
-        for (const auto& a : all) command += " " + quoted(a);
-        command += " 2>&1";
-        HostRun run;
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return run;
-        std::array<char, 4096> buffer;
-        for (std::size_t n; (n = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0;)
-            run.output.append(buffer.data(), n);
-        const int raw = pclose(pipe);
-        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-        return run;
+        return e2e::runHost(all, folder.string());
     }
 
     std::vector<nlohmann::json> trace(const std::string& ev) const {
