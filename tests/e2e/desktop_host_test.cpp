@@ -1,9 +1,7 @@
 // The real `cradlekin` binary, run headless as tools and the play command run it.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
