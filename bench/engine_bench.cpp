@@ -5,6 +5,8 @@
 // own figures are printed by the render benchmark.
 #include <benchmark/benchmark.h>
 
+#include "FrameFloor.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -25,54 +27,10 @@ using namespace engine;
 
 namespace {
 
-constexpr std::size_t kFrameBytes = std::size_t(960) * 640 * 4;
+using bench::kFrameBytes;
+using bench::reportRatios;
+using bench::timedLoop;
 using Clock = std::chrono::steady_clock;
-
-template <class Op>
-double medianSeconds(Op op, int runs = 301) {
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        auto start = Clock::now();
-        op();
-        times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    std::nth_element(times.begin(), times.begin() + runs / 2, times.end());
-    return times[runs / 2];
-}
-
-struct Floor {
-    double write = 0, copy = 0;
-};
-
-const Floor& frameFloor() {
-    static const Floor floor = [] {
-        std::vector<unsigned char> a(kFrameBytes, 1), b(kFrameBytes, 2);
-        int value = 0;
-        Floor f;
-        f.write = medianSeconds([&] {
-            std::memset(a.data(), ++value & 0xff, kFrameBytes);
-            benchmark::ClobberMemory();
-        });
-        f.copy = medianSeconds([&] {
-            std::memcpy(b.data(), a.data(), kFrameBytes);
-            benchmark::ClobberMemory();
-        });
-        return f;
-    }();
-    return floor;
-}
-
-// Times the loop by hand as well, so the ratios use the figure printed.
-template <class Body>
-void timedLoop(benchmark::State& state, Body body) {
-    const auto start = Clock::now();
-    for (auto _ : state) body();
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    if (state.iterations() == 0) return;
-    const double each = seconds / double(state.iterations());
-    state.counters["x_write_floor"] = each / frameFloor().write;
-    state.counters["x_copy_floor"] = each / frameFloor().copy;
-}
 
 harness::Options updateOnly() {
     harness::Options o;

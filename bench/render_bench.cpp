@@ -4,6 +4,8 @@
 // ratio to both floors as counters, so a faster renderer can be judged later.
 #include <benchmark/benchmark.h>
 
+#include "FrameFloor.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstring>
@@ -22,60 +24,9 @@ using namespace engine;
 namespace {
 
 constexpr int kWidth = 960, kHeight = 640;
-constexpr std::size_t kFrameBytes = std::size_t(kWidth) * kHeight * 4;
-
-using Clock = std::chrono::steady_clock;
-
-// Median seconds of one run of op, over enough runs to be stable.
-template <class Op>
-double medianSeconds(Op op, int runs = 301) {
-    std::vector<double> times;
-    times.reserve(runs);
-    for (int i = 0; i < runs; ++i) {
-        auto start = Clock::now();
-        op();
-        times.push_back(std::chrono::duration<double>(Clock::now() - start).count());
-    }
-    std::nth_element(times.begin(), times.begin() + runs / 2, times.end());
-    return times[runs / 2];
-}
-
-struct Floor {
-    double write = 0, copy = 0;
-};
-
-const Floor& frameFloor() {
-    static const Floor floor = [] {
-        std::vector<unsigned char> a(kFrameBytes, 1), b(kFrameBytes, 2);
-        Floor f;
-        int value = 0;
-        f.write = medianSeconds([&] {
-            std::memset(a.data(), ++value & 0xff, kFrameBytes);
-            benchmark::ClobberMemory();
-        });
-        f.copy = medianSeconds([&] {
-            std::memcpy(b.data(), a.data(), kFrameBytes);
-            benchmark::ClobberMemory();
-        });
-        return f;
-    }();
-    return floor;
-}
-
-void reportRatios(benchmark::State& state, double secondsPerFrame) {
-    const Floor& floor = frameFloor();
-    state.counters["x_write_floor"] = secondsPerFrame / floor.write;
-    state.counters["x_copy_floor"] = secondsPerFrame / floor.copy;
-}
-
-// Runs the loop body, timing it by hand too so the ratio uses the same figure.
-template <class Body>
-void timedLoop(benchmark::State& state, Body body) {
-    auto start = Clock::now();
-    for (auto _ : state) body();
-    const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
-    if (state.iterations() > 0) reportRatios(state, seconds / double(state.iterations()));
-}
+using bench::kFrameBytes;
+using bench::reportRatios;
+using bench::timedLoop;
 
 Image gradient(int width, int height, int hue) {
     Image image;
