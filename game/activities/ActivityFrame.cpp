@@ -6,6 +6,7 @@
 #include "engine/actions/Action.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/layout/Layout.h"
 #include "engine/layout/Timeline.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -329,6 +330,17 @@ void ActivityFrame::runScript(const Script& script, Node* on) {
 void ActivityFrame::runNow(const Script& script) {
     for (const Cue& c : script)
         if (c.act) c.act(*this);
+}
+
+Timeline* ActivityFrame::loadMainLayout(const std::string& file) {
+    Node* root = loadLayout(file);
+    Timeline* main = loadTimeline(file);
+    root->runAction(main);
+    root->setPosition(0, 0);
+    addChild(root, 0);
+    setLayoutRoot(root);
+    registerTimeline("main", main);
+    return main;
 }
 
 Timeline* ActivityFrame::timeline(const std::string& role) const {

@@ -145,6 +145,9 @@ protected:
     virtual void sceneTouchEnded(engine::Vec2 point);
     void registerTimeline(const std::string& role, engine::Timeline* timeline) { timelines_[role] = timeline; }
     void setLayoutRoot(engine::Node* root) { root_ = root; }
+    // The activity's main layout: its tree at the origin, z 0, with its own
+    // timeline running on it as the "main" timeline, which it returns.
+    engine::Timeline* loadMainLayout(const std::string& file);
     engine::Node* layoutRoot() const { return root_; }
     // Moves a node so its position is the design-space point.
     static void moveTo(engine::Node* node, engine::Vec2 point);

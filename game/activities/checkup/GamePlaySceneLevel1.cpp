@@ -97,13 +97,8 @@ GamePlaySceneLevel1::GamePlaySceneLevel1() : ActivityFrame(checkupFrame()) {}
 bool GamePlaySceneLevel1::init() { return initFrame(); }
 
 void GamePlaySceneLevel1::buildScene() {
-    Node* root = engine::loadLayout("Level1Part1.csb");
-    main_ = engine::loadTimeline("Level1Part1.csb");
-    root->runAction(main_);
-    root->setPosition(0, 0);
-    addChild(root, 0);
-    setLayoutRoot(root);
-    registerTimeline("main", main_);
+    main_ = loadMainLayout("Level1Part1.csb");
+    Node* root = layoutRoot();
 
     mother_ = engine::loadTimeline("MainChar1.csb");
     root->requireChild("mommy")->runAction(mother_);

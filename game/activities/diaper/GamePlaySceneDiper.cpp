@@ -228,13 +228,8 @@ bool GamePlaySceneDiper::init() {
 }
 
 void GamePlaySceneDiper::buildScene() {
-    layout_ = engine::loadLayout("Level1.csb");
-    main_ = engine::loadTimeline("Level1.csb");
-    layout_->runAction(main_);
-    layout_->setPosition(0, 0);
-    addChild(layout_, 0);
-    setLayoutRoot(layout_);
-    registerTimeline("main", main_);
+    main_ = loadMainLayout("Level1.csb");
+    layout_ = layoutRoot();
 
     hint_ = engine::loadTimeline("Level1Indication.csb");
     layout_->requireChild("Indication")->runAction(hint_);
