@@ -4,7 +4,9 @@
 
 namespace engine {
 
-Bone* Bone::create() { return makeAutoreleased<Bone>(); }
+Bone* Bone::create() {
+    return makeAutoreleased<Bone>();
+}
 
 Node* findBonePath(Node* root, std::initializer_list<std::string> names) {
     return findBonePath(root, std::vector<std::string>(names));
@@ -17,10 +19,11 @@ Node* findBonePath(Node* root, const std::vector<std::string>& names) {
     }
     Node* at = root;
     for (const auto& name : names) {
+        // Stop at the first gap, and at a stand-in an earlier walk left there:
+        // walking on would only log the rest of the path again.
         Node* next = at->childNamed(name);
-        // Stop at the first gap: the stand-in has no children, so walking on
-        // would only log the rest of the path again.
         if (!next) return at->requireChild(name);
+        if (next->isStandIn()) return next;
         at = next;
     }
     return at;

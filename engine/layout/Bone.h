@@ -16,8 +16,9 @@ public:
 };
 
 // Walks child names from root (bone, bone, ..., skin). At the first name that
-// is missing it logs that name and its parent and answers a detached stand-in
-// node, never nullptr, so a broken skeleton cannot crash the caller.
+// is missing it logs that name and its parent once and answers the stand-in
+// that requireChild hangs there, never nullptr, so a broken skeleton cannot
+// crash the caller and walking the same path again logs nothing new.
 Node* findBonePath(Node* root, std::initializer_list<std::string> names);
 // The same for a path kept in a table.
 Node* findBonePath(Node* root, const std::vector<std::string>& names);

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
-
 #include <nlohmann/json.hpp>
+#include <numbers>
 
 #include "engine/actions/Action.h"
 #include "engine/core/Director.h"
@@ -18,7 +17,9 @@ std::size_t nextArrival() {
 }
 }  // namespace
 
-Node* Node::create() { return makeAutoreleased<Node>(); }
+Node* Node::create() {
+    return makeAutoreleased<Node>();
+}
 
 Node::Node() : arrival_(nextArrival()) {}
 
@@ -36,9 +37,13 @@ double Node::displayedOpacity() const {
     return own;
 }
 
-void Node::setLocalZ(int z) { localZ_ = z; }
+void Node::setLocalZ(int z) {
+    localZ_ = z;
+}
 
-void Node::addChild(Node* child) { addChild(child, child ? child->localZ_ : 0); }
+void Node::addChild(Node* child) {
+    addChild(child, child ? child->localZ_ : 0);
+}
 
 void Node::addChild(Node* child, int z) {
     if (!child) return;
@@ -116,8 +121,13 @@ Node* Node::findPath(const std::string& path) const {
 Node* Node::requireChild(const std::string& name) {
     if (Node* found = childNamed(name)) return found;
     logAssetProblem("missing child \"" + name + "\" under \"" + name_ + "\"");
+    // The stand-in joins the tree, hidden: callers keep raw pointers to what
+    // they asked for, so it must live as long as the node that was asked, and
+    // asking again must find it rather than log and make another.
     Node* standIn = Node::create();
-    standIn->setName(name);
+    standIn->standIn_ = true;
+    standIn->setVisible(false);
+    addChild(standIn, 0, name);
     return standIn;
 }
 
@@ -184,7 +194,9 @@ void Node::stopActionsByTag(int tag) {
     for (auto& a : stopped) a->stop();
 }
 
-int Node::runningActionCount() const { return static_cast<int>(actions_.size()); }
+int Node::runningActionCount() const {
+    return static_cast<int>(actions_.size());
+}
 
 void Node::stepActions(double dt, long frame) {
     if (actions_.empty()) return;

@@ -3,10 +3,9 @@
 // that animate it. Everything drawn or touched is a node.
 #include <functional>
 #include <memory>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 #include "engine/core/Geometry.h"
 #include "engine/core/Ref.h"
@@ -43,7 +42,10 @@ public:
     double scaleY() const { return scaleY_; }
     double scale() const { return scaleX_; }
     void setScale(double s) { scaleX_ = scaleY_ = s; }
-    void setScale(double sx, double sy) { scaleX_ = sx; scaleY_ = sy; }
+    void setScale(double sx, double sy) {
+        scaleX_ = sx;
+        scaleY_ = sy;
+    }
     void setScaleX(double s) { scaleX_ = s; }
     void setScaleY(double s) { scaleY_ = s; }
     double rotation() const { return rotation_; }
@@ -85,8 +87,11 @@ public:
     // "a/b/c": child a, its child b, its child c.
     Node* findPath(const std::string& path) const;
     // Direct child with this name; when absent logs the name and this node
-    // and returns a detached, harmless stand-in so callers never crash.
+    // once and adds a hidden, empty stand-in child of that name, which lives
+    // as long as this node and is what later asks find.
     Node* requireChild(const std::string& name);
+    // True for the stand-ins requireChild makes.
+    bool isStandIn() const { return standIn_; }
 
     // Life in the running scene.
     bool isRunning() const { return running_; }
@@ -149,6 +154,7 @@ private:
     Node* parent_ = nullptr;
     std::vector<RefPtr<Node>> children_;
     bool running_ = false;
+    bool standIn_ = false;
     std::vector<RefPtr<Action>> actions_;
     std::function<void(double)> update_;
 };

@@ -56,7 +56,6 @@ TEST_F(BoneTest, SkinSwapChangesThePictureInPlace) {
 TEST_F(BoneTest, MissingBoneLogsItAndItsParentAndGivesAStandIn) {
     Node* tip = findBonePath(baby, {"body", "tail", "tip"});
     ASSERT_NE(tip, nullptr);
-    EXPECT_EQ(tip->parent(), nullptr);
     EXPECT_EQ(tip->name(), "tail");
     ASSERT_TRUE(loggedOnce("tail"));
     EXPECT_NE(logs[0].find("body"), std::string::npos) << logs[0];
