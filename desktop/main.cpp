@@ -71,8 +71,9 @@ int finish(harness::Harness& h, const harness::ScriptResult& result) {
 }
 
 // Runs the script (if any), then the rest of the run's time: --seconds when
-// given, else headless runs end with the script (or after 10 s without
-// one) and a window stays until it is closed or the game ends.
+// given, else a run with a script ends with it, a headless run without one
+// after 10 s, and a window without one stays until it is closed or the game
+// ends.
 harness::ScriptResult play(harness::Harness& h, const harness::HostOptions& o, const harness::Script* script,
                            bool windowed) {
     harness::ScriptResult result;
@@ -80,7 +81,7 @@ harness::ScriptResult play(harness::Harness& h, const harness::HostOptions& o, c
     if (!result.ok) return result;
     if (o.seconds) {
         if (h.time() < *o.seconds) h.wait(*o.seconds - h.time());
-    } else if (windowed) {
+    } else if (windowed && !script) {
         while (!h.hasEnded()) h.step();
     } else if (!script) {
         h.wait(kHeadlessDefaultSeconds);
@@ -164,6 +165,16 @@ int main(int argc, char** argv) {
         if (auto window = desktop::Window::open(kWindowWidth, kWindowHeight, why))
             return runWindowed(o, std::move(window), script.get());
         if (o.screenshots.empty()) o.screenshots = (fs::path(o.run.data) / "screenshots").string();
+        // With nothing to play, the game plays itself, so a first run shows the game and not only its menu.
+        if (!script && !o.seconds && !o.demo) {
+            script = std::make_unique<harness::Script>(harness::autoplayScript(o.screenshots));
+            std::fprintf(stderr,
+                         "cradlekin: no display can be opened (%s): the game plays itself headless, "
+                         "its pictures go to %s\n",
+                         why.c_str(), o.screenshots.c_str());
+            o.screenshots.clear();  // the scenario takes its own pictures
+            return runHeadless(o, script.get());
+        }
         if (!o.seconds && !script) o.seconds = kHeadlessDefaultSeconds;
         const std::string length =
             o.seconds ? "for " + std::to_string(std::lround(*o.seconds)) + " s" : "until the script ends";

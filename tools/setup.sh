@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev libcpp-httplib-dev
   openjdk-17-jdk-headless
   librsvg2-bin espeak-ng sox libsox-fmt-mp3 lame vorbis-tools
+  xdg-utils
 )
 
 missing=()

@@ -33,6 +33,7 @@ std::string usage() {
            "  --screenshots DIR         save a screenshot every 2 s of game time into DIR\n"
            "  --autoplay                play by itself\n"
            "  --demo                    the engine's demo scene instead of the game\n"
+           "  --verbose                 every log line on stderr (default: warnings and errors)\n"
            "  --help                    this text\n";
 }
 
@@ -114,11 +115,9 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, const std::st
              return preset.has_value();
          }},
     };
-    const std::map<std::string, bool*> flags = {{"--headless", &o.headless},
-                                                {"--autoplay", &o.autoplay},
-                                                {"--demo", &o.demo},
-                                                {"--help", &o.help},
-                                                {"-h", &o.help}};
+    const std::map<std::string, bool*> flags = {{"--headless", &o.headless}, {"--autoplay", &o.autoplay},
+                                                {"--demo", &o.demo},         {"--verbose", &o.run.verbose},
+                                                {"--help", &o.help},         {"-h", &o.help}};
 
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i], value;

@@ -3,7 +3,7 @@
 //   --assets DIR  --data DIR  --headless  --seconds N  --script FILE
 //   --trace FILE  --set KEY=TYPE:VALUE (repeatable)  --host-config FILE
 //   --promo-banner-url URL  --promo-moreapps-url URL  --privacy-url URL
-//   --screenshots DIR  --autoplay  --demo  --help
+//   --screenshots DIR  --autoplay  --demo  --verbose  --help
 // Every option that takes a value also accepts --option=VALUE.
 #include <optional>
 #include <string>

@@ -107,6 +107,7 @@ Harness::Harness(Options options) : options_(std::move(options)) {
     Director::reset();
     live_ = true;
     engine::setLogToStderr(options_.logToStderr);
+    engine::setStderrLevel(options_.verbose ? engine::LogLevel::Debug : engine::LogLevel::Warning);
     if (options_.data.empty()) {
         data_ = freshTempFolder();
         ownsData_ = true;

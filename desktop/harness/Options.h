@@ -49,6 +49,8 @@ struct Options {
     std::string traceFile;
     // Echo log lines to stderr (the host does; tests stay quiet).
     bool logToStderr = false;
+    // Echo every level (debug markers included), not only warnings and errors.
+    bool verbose = false;
 
     static std::string defaultAssetFolder();
 };

@@ -12,23 +12,34 @@ bool& toStderr() {
     static bool on = true;
     return on;
 }
+LogLevel& stderrLevel() {
+    static LogLevel lowest = LogLevel::Warning;
+    return lowest;
+}
 const char* levelName(LogLevel level) {
     switch (level) {
-    case LogLevel::Debug: return "D";
-    case LogLevel::Info: return "I";
-    case LogLevel::Warning: return "W";
-    case LogLevel::Error: return "E";
+        case LogLevel::Debug:
+            return "D";
+        case LogLevel::Info:
+            return "I";
+        case LogLevel::Warning:
+            return "W";
+        case LogLevel::Error:
+            return "E";
     }
     return "?";
 }
 }  // namespace
 
 void log(LogLevel level, const std::string& tag, const std::string& text) {
-    if (toStderr()) std::fprintf(stderr, "%s/%s: %s\n", levelName(level), tag.c_str(), text.c_str());
+    if (toStderr() && level >= stderrLevel())
+        std::fprintf(stderr, "%s/%s: %s\n", levelName(level), tag.c_str(), text.c_str());
     if (sink()) sink()(level, tag, text);
 }
 
-void logAssetProblem(const std::string& text) { log(LogLevel::Warning, "asset", text); }
+void logAssetProblem(const std::string& text) {
+    log(LogLevel::Warning, "asset", text);
+}
 
 LogSink setLogSink(LogSink s) {
     LogSink old = std::move(sink());
@@ -36,6 +47,12 @@ LogSink setLogSink(LogSink s) {
     return old;
 }
 
-void setLogToStderr(bool on) { toStderr() = on; }
+void setLogToStderr(bool on) {
+    toStderr() = on;
+}
+
+void setStderrLevel(LogLevel lowest) {
+    stderrLevel() = lowest;
+}
 
 }  // namespace engine

@@ -26,6 +26,8 @@ JNIEXPORT void cradlekin_android_app_init(JNIEnv* env) {
 JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
     JNIEnv* env = nullptr;
     if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK) return JNI_ERR;
+    // On a device every line goes to the platform log, which filters by level itself.
+    engine::setStderrLevel(engine::LogLevel::Debug);
     engine::Director::instance().host().setBackend(std::make_unique<engine::JniHostBackend>(vm, build::kHostClass));
     cradlekin_android_app_init(env);
     return JNI_VERSION_1_6;

@@ -1,12 +1,12 @@
 // The real `cradlekin` binary, run headless as tools and the play command run it.
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <httplib.h>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -58,7 +58,9 @@ TEST_F(Host, AHeadlessScriptedRunWritesItsTraceAndScreenshots) {
     for (const auto& e : events) {
         ASSERT_TRUE(e.contains("t") && e.contains("frame") && e.contains("ev")) << e;
         if (e["ev"] == "switch") switches.push_back(e["name"]);
-        if (e["ev"] == "log") EXPECT_EQ(e["text"].get<std::string>().rfind("W/asset", 0), std::string::npos) << e;
+        if (e["ev"] == "log") {
+            EXPECT_EQ(e["text"].get<std::string>().rfind("W/asset", 0), std::string::npos) << e;
+        }
     }
     EXPECT_EQ(events.front()["ev"], "store");  // the preset, written before launch
     EXPECT_EQ(switches, (std::vector<std::string>{"DemoLayer", "DemoSecondLayer"}));
@@ -115,6 +117,27 @@ TEST_F(Host, WithoutADisplayItSaysSoInOneLineAndRunsHeadless) {
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_NE(run.output.find("cradlekin: no display can be opened"), std::string::npos) << run.output;
     EXPECT_TRUE(fs::exists(path("shots/shot-000060.png")));
+}
+
+// A newcomer's first run on a machine without a display: the game plays
+// itself, and stderr holds the one line saying where the pictures went (the
+// debug markers stay in the trace unless --verbose asks for them).
+TEST_F(Host, WithNothingToPlayAndNoDisplayTheGamePlaysItselfInOneLine) {
+    if (std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")) GTEST_SKIP() << "a display is present";
+    auto run = cradlekin({"--assets", CRADLEKIN_ASSETS, "--data", path("data"), "--trace", path("t.jsonl")});
+    ASSERT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(std::count(run.output.begin(), run.output.end(), '\n'), 1) << run.output;
+    EXPECT_NE(run.output.find("the game plays itself headless, its pictures go to " + path("data/screenshots")),
+              std::string::npos)
+        << run.output;
+    EXPECT_TRUE(fs::exists(path("data/screenshots/checkup-popup.png")));
+    std::ifstream in(path("t.jsonl"));
+    std::string trace((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(trace.find("\"D/cradlekin: "), std::string::npos);
+
+    auto verbose =
+        cradlekin({"--headless", "--verbose", "--seconds", "4", "--assets", CRADLEKIN_ASSETS, "--data", path("data")});
+    EXPECT_NE(verbose.output.find("D/"), std::string::npos) << verbose.output;
 }
 
 TEST_F(Host, UsageAndBadOptions) {

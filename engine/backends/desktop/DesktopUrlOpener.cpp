@@ -1,7 +1,9 @@
 #include "engine/backends/desktop/DesktopUrlOpener.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -14,19 +16,67 @@ extern char** environ;
 
 namespace engine {
 namespace {
+const std::string kStoreScheme = "market://";
+const std::string kStoreWebPage = "https://play.google.com/store/apps/";
+
 void urlLog(const std::string& text) {
     log(LogLevel::Warning, "url", text);
 }
+
+// What a program prints on its standard output, or "" when it cannot start.
+// Started directly (no shell) and waited for: it is meant to answer at once.
+std::string outputOf(std::vector<std::string> args) {
+    int pipeFds[2];
+    if (::pipe2(pipeFds, O_CLOEXEC) != 0) return "";
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    const int error = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeFds[1]);
+    std::string out;
+    if (error == 0) {
+        char buffer[256];
+        for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) != 0;) {
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 || out.size() > 4096) break;
+            out.append(buffer, static_cast<std::size_t>(n));
+        }
+        int status = 0;
+        while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+        }
+    }
+    ::close(pipeFds[0]);
+    return out;
+}
 }  // namespace
 
-DesktopUrlOpener::DesktopUrlOpener(std::string opener) : opener_(std::move(opener)) {}
+DesktopUrlOpener::DesktopUrlOpener(std::string opener, SchemeCheck hasHandler)
+    : opener_(std::move(opener)), hasHandler_(std::move(hasHandler)) {}
 
-void DesktopUrlOpener::open(const std::string& url) {
+std::string DesktopUrlOpener::storeWebPage(const std::string& url) {
+    if (url.rfind(kStoreScheme, 0) != 0) return url;
+    return kStoreWebPage + url.substr(kStoreScheme.size());
+}
+
+bool DesktopUrlOpener::desktopHandlesScheme(const std::string& scheme) {
+    const std::string handler = outputOf({"xdg-mime", "query", "default", "x-scheme-handler/" + scheme});
+    return handler.find_first_not_of(" \t\r\n") != std::string::npos;
+}
+
+void DesktopUrlOpener::open(const std::string& requested) {
     // An address beginning with '-' would reach the opener as an option.
-    if (url.empty() || url.front() == '-') {
-        urlLog("refusing to open \"" + url + "\": not an address");
+    if (requested.empty() || requested.front() == '-') {
+        urlLog("refusing to open \"" + requested + "\": not an address");
         return;
     }
+    std::string url = requested;
+    if (url.rfind(kStoreScheme, 0) == 0 && !(hasHandler_ && hasHandler_("market"))) url = storeWebPage(url);
     std::vector<char*> argv{const_cast<char*>(opener_.c_str()), const_cast<char*>(url.c_str()), nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);

@@ -152,7 +152,9 @@ TEST(Presets, ParseTheHostsKeyTypeValueForm) {
             EXPECT_EQ(preset->key, "k");
             EXPECT_EQ(preset->value, *c.value) << c.text;
         }
-        if (!preset) EXPECT_FALSE(why.empty()) << c.text;
+        if (!preset) {
+            EXPECT_FALSE(why.empty()) << c.text;
+        }
     }
 }
 

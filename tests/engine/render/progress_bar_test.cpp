@@ -19,6 +19,10 @@ struct BarCase {
     int firstColumn, columns;  // of the 100-pixel bar, as shown
     Rgba firstColour;          // the left half of the picture is red, the right green
 };
+// Printed in ctest's listing by label rather than as raw bytes.
+void PrintTo(const BarCase& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class ProgressBarFrameTest : public RenderTest, public ::testing::WithParamInterface<BarCase> {};
 

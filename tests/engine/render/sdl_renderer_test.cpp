@@ -154,6 +154,10 @@ struct PictureSize {
     int side;          // texture pixels
     double shownSide;  // design units
 };
+// Printed in ctest's listing by label rather than as raw bytes.
+void PrintTo(const PictureSize& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class TurnsAndMirrors : public ::testing::TestWithParam<PictureSize> {};
 

@@ -59,6 +59,10 @@ struct BadPicture {
     const char* name;
     const char* bytes;  // nullptr: the file does not exist
 };
+// Printed in ctest's listing by label rather than as raw bytes.
+void PrintTo(const BadPicture& c, std::ostream* os) {
+    *os << c.label;
+}
 
 class BadPictureTest : public RenderTest, public ::testing::WithParamInterface<BadPicture> {};
 

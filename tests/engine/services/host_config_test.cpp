@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,10 @@ struct SignatureCase {
     bool takesInt;
     HostSignature::Result result;
 };
+// Printed in ctest's listing by label rather than as raw bytes.
+void PrintTo(const SignatureCase& c, std::ostream* os) {
+    *os << c.signature;
+}
 
 class HostSignatureTest : public ::testing::TestWithParam<SignatureCase> {};
 
@@ -116,7 +121,8 @@ TEST_F(ConfigHostTest, AHostThatSaysNoAnswersFalseNotMissing) {
 TEST_F(ConfigHostTest, AnswerOfTheWrongKindIsLoggedAndEmpty) {
     HostBridge host = bridgeFor(writeConfig(R"({"isChartboostAdsReady": "yes", "getUniqueID": 42})"));
     EXPECT_EQ(host.callBool("isChartboostAdsReady", "()Z"), false);
-    EXPECT_EQ(host.callString("getUniqueID", "()Ljava/lang/String;"), std::nullopt) << "no text: the caller keeps its default";
+    EXPECT_EQ(host.callString("getUniqueID", "()Ljava/lang/String;"), std::nullopt)
+        << "no text: the caller keeps its default";
     EXPECT_EQ(problems_.size(), 2u);
 }
 

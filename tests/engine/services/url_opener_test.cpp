@@ -172,6 +172,29 @@ TEST_F(UrlOpenerTest, AddressThatLooksLikeAnOptionIsRefused) {
     EXPECT_EQ(problems_.size(), 1u);
 }
 
+// Off a phone no program takes "market://" addresses: the store's web page
+// opens instead; a desktop that has a store handler gets the address as it is.
+TEST_F(UrlOpenerTest, AStoreAddressOpensTheStoresWebPageWhereNothingHandlesIt) {
+    const std::string store = "market://details?id=com.example.friends";
+    DesktopUrlOpener withoutStore("xdg-open", [](const std::string&) { return false; });
+    withoutStore.open(store);
+    withoutStore.open("https://example.invalid/plain");
+    DesktopUrlOpener withStore("xdg-open", [](const std::string& scheme) { return scheme == "market"; });
+    withStore.open(store);
+    EXPECT_EQ(records(3),
+              (std::vector<std::string>{"1\nhttps://play.google.com/store/apps/details?id=com.example.friends",
+                                        "1\nhttps://example.invalid/plain", "1\n" + store}));
+}
+
+TEST_F(UrlOpenerTest, TheDesktopIsAskedForASchemeHandler) {
+    std::ofstream(folder_ / "xdg-mime") << "#!/bin/sh\n"
+                                           "[ \"$3\" = x-scheme-handler/market ] && echo store.desktop\n"
+                                           "exit 0\n";
+    fs::permissions(folder_ / "xdg-mime", fs::perms::owner_all);
+    EXPECT_TRUE(DesktopUrlOpener::desktopHandlesScheme("market"));
+    EXPECT_FALSE(DesktopUrlOpener::desktopHandlesScheme("other"));
+}
+
 TEST_F(UrlOpenerTest, MissingOpenerLogsOneLine) {
     DesktopUrlOpener opener("cradlekin-no-such-opener");
     opener.open("https://example.invalid/one");

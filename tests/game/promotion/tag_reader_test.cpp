@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,11 @@ struct TagCase {
     std::string name;
     std::vector<std::string> values;
 };
+
+// The test's name in ctest's listing; the default would print the raw bytes.
+void PrintTo(const TagCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class TagReaderTest : public ::testing::TestWithParam<TagCase> {};
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <ostream>
 
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -29,6 +30,10 @@ struct Case {
     std::optional<int> useCase;
     bool goesOn;
 };
+// Printed in ctest's listing by label rather than as raw bytes.
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << (c.useCase ? "useCase " + std::to_string(*c.useCase) : std::string("no useCase"));
+}
 
 class WaitScreen : public ::testing::TestWithParam<Case> {};
 
