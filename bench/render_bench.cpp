@@ -4,17 +4,16 @@
 // ratio to both floors as counters, so a faster renderer can be judged later.
 #include <benchmark/benchmark.h>
 
-#include "FrameFloor.h"
-
 #include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <vector>
 
-#include "engine/backends/sdl/SdlRenderer.h"
+#include "FrameFloor.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/render/Rasterizer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -52,7 +51,7 @@ public:
     FrameScene() {
         setLogToStderr(false);
         Director::reset();
-        renderer_ = SdlRenderer::createHeadless(kWidth, kHeight);
+        renderer_ = std::make_unique<Rasterizer>(kWidth, kHeight);
         Director& director = Director::instance();
         director.setRenderer(renderer_.get());
 
@@ -101,7 +100,7 @@ public:
     std::size_t particleCount() const { return particleCount_; }
 
 private:
-    std::unique_ptr<SdlRenderer> renderer_;
+    std::unique_ptr<Rasterizer> renderer_;
     std::size_t particleCount_ = 0;
 };
 

@@ -6,9 +6,10 @@
 #include <thread>
 
 #include "desktop/harness/Harness.h"
-#include "engine/backends/sdl/SdlRenderer.h"
+#include "engine/backends/sdl/SdlFramePresenter.h"
 #include "engine/core/Director.h"
 #include "engine/events/Events.h"
+#include "engine/render/Rasterizer.h"
 
 namespace desktop {
 namespace {
@@ -69,16 +70,18 @@ std::unique_ptr<Window> Window::open(int width, int height, std::string& why) {
         why = SDL_GetError();
         return nullptr;
     }
-    self->renderer_ = engine::SdlRenderer::createForWindow(self->window_);
-    if (!self->renderer_) {
-        why = std::string("no renderer for the window: ") + SDL_GetError();
-        return nullptr;
-    }
+    self->presenter_ = engine::SdlFramePresenter::create(self->window_, why);
+    if (!self->presenter_) return nullptr;
+    // The frame keeps the design size; the presenter stretches it to the window.
+    self->renderer_ = std::make_unique<engine::Rasterizer>(width, height);
+    self->renderer_->setPresenter(
+        [presenter = self->presenter_.get()](const engine::Image& frame) { presenter->present(frame); });
     return self;
 }
 
 Window::~Window() {
     renderer_.reset();
+    presenter_.reset();
     if (window_) SDL_DestroyWindow(window_);
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }

@@ -9,8 +9,9 @@
 struct SDL_Window;
 
 namespace engine {
-class SdlRenderer;
-}
+class Rasterizer;
+class SdlFramePresenter;
+}  // namespace engine
 
 namespace harness {
 class Harness;
@@ -26,7 +27,8 @@ public:
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;
 
-    engine::SdlRenderer& renderer() { return *renderer_; }
+    // Draws the game's frames; each finished one is shown in the window.
+    engine::Rasterizer& renderer() { return *renderer_; }
     // Delivers waiting window events to the game: mouse as touch, Escape and
     // Back as key 6, Backspace as 7, resizes to the frame size, closing as
     // the end of the game (status 0).
@@ -38,7 +40,8 @@ public:
 private:
     Window() = default;
     SDL_Window* window_ = nullptr;
-    std::unique_ptr<engine::SdlRenderer> renderer_;
+    std::unique_ptr<engine::SdlFramePresenter> presenter_;
+    std::unique_ptr<engine::Rasterizer> renderer_;
     bool mouseDown_ = false;
     bool started_ = false;
     std::chrono::steady_clock::time_point nextStep_;

@@ -18,8 +18,8 @@
 #include "desktop/harness/Harness.h"
 #include "desktop/harness/Launch.h"
 #include "desktop/harness/Script.h"
-#include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/core/Director.h"
+#include "engine/render/Rasterizer.h"
 #include "engine/services/Http.h"
 
 namespace fs = std::filesystem;

@@ -14,10 +14,10 @@
 #include "engine/backends/desktop/DesktopUrlOpener.h"
 #include "engine/backends/desktop/XmlSettingsBackend.h"
 #include "engine/backends/sdl/SdlAudioBackend.h"
-#include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/render/Image.h"
+#include "engine/render/Rasterizer.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Audio.h"
 #include "engine/services/Host.h"
@@ -129,7 +129,7 @@ Harness::Harness(Options options) : options_(std::move(options)) {
     director.setAnimationInterval(1.0 / 30);
     if (options_.render) {
         headlessRenderer_ =
-            engine::SdlRenderer::createHeadless(static_cast<int>(kDesignWidth), static_cast<int>(kDesignHeight));
+            std::make_unique<engine::Rasterizer>(static_cast<int>(kDesignWidth), static_cast<int>(kDesignHeight));
         director.setRenderer(headlessRenderer_.get());
     }
     installServices();

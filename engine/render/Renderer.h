@@ -1,7 +1,7 @@
 #pragma once
 // The one drawing path. Everything is drawn as textured quads in design
 // space (960 x 640, origin bottom left); the renderer stretches that to its
-// output. Kept behind this interface so a faster renderer can come later.
+// output. The engine's Rasterizer implements it; tests record through it.
 #include "engine/core/Geometry.h"
 #include "engine/render/Image.h"
 
@@ -12,12 +12,12 @@ class Texture;
 enum class Blend { Alpha, Additive };
 
 struct Quad {
-    Texture* texture = nullptr;   // nullptr: a solid rectangle
-    Rect source;                  // in texture pixels (origin top left)
-    Size size;                    // local size of the quad
-    Affine transform;             // local (0,0)-(w,h), y up, to design space
-    Color3 color;                 // tint
-    double opacity = 1;           // 0..1
+    Texture* texture = nullptr;  // nullptr: a solid rectangle
+    Rect source;                 // in texture pixels (origin top left)
+    Size size;                   // local size of the quad
+    Affine transform;            // local (0,0)-(w,h), y up, to design space
+    Color3 color;                // tint
+    double opacity = 1;          // 0..1
     Blend blend = Blend::Alpha;
 };
 

@@ -1,7 +1,10 @@
 #include "engine/render/Texture.h"
 
+#include <system_error>
+
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/render/PixelMath.h"
 
 namespace engine {
 namespace {
@@ -9,9 +12,31 @@ constexpr int kPlaceholderSide = 64;
 constexpr int kPlaceholderSquare = 8;
 }  // namespace
 
+std::shared_ptr<const TexturePixels> premultiplied(Image straight) {
+    auto pixels = std::make_shared<TexturePixels>();
+    std::uint8_t* p = straight.rgba.data();
+    const std::size_t count = straight.rgba.size() / 4;
+    std::uint8_t all = 255;
+    for (std::size_t i = 0; i < count; ++i, p += 4) {
+        const std::uint32_t a = p[3];
+        all &= p[3];
+        if (a == 255) continue;
+        p[0] = std::uint8_t(pixel::div255(p[0] * a));
+        p[1] = std::uint8_t(pixel::div255(p[1] * a));
+        p[2] = std::uint8_t(pixel::div255(p[2] * a));
+    }
+    pixels->opaque = all == 255;
+    pixels->image = std::move(straight);
+    return pixels;
+}
+
 Texture* Texture::createFromImage(Image image, std::string key) {
+    return createWithPixels(premultiplied(std::move(image)), std::move(key));
+}
+
+Texture* Texture::createWithPixels(std::shared_ptr<const TexturePixels> pixels, std::string key) {
     auto* texture = new Texture();
-    texture->image_ = std::move(image);
+    texture->pixels_ = std::move(pixels);
     texture->key_ = std::move(key);
     texture->autorelease();
     return texture;
@@ -36,25 +61,66 @@ Texture* Texture::createPlaceholder(const std::string& key) {
     return texture;
 }
 
-Texture::~Texture() {
-    if (rendererHandle && releaseHandle) releaseHandle(rendererHandle);
-}
-
 Texture* TextureCache::get(const std::string& name) {
     if (auto it = textures_.find(name); it != textures_.end()) return it->second.get();
 
     Texture* texture = nullptr;
     if (auto path = files_.resolve(name); !path) {
         logAssetProblem("missing picture \"" + name + "\"; showing a placeholder");
-    } else if (auto image = loadImage(*path); !image || image->empty()) {
+    } else if (auto pixels = decodedPixels(*path); !pixels) {
         logAssetProblem("cannot decode picture \"" + name + "\" (" + *path + "); showing a placeholder");
     } else {
-        texture = Texture::createFromImage(std::move(*image), name);
+        texture = Texture::createWithPixels(std::move(pixels), name);
     }
     // The placeholder is cached under the name too, so the line shows once.
     if (!texture) texture = Texture::createPlaceholder(name);
     textures_.emplace(name, texture);
     return texture;
+}
+
+std::shared_ptr<const TexturePixels> TextureCache::decodedPixels(const std::string& path) {
+    std::error_code timeError, sizeError;
+    const auto stamp = std::filesystem::last_write_time(path, timeError);
+    const auto fileSize = std::filesystem::file_size(path, sizeError);
+    const bool stamped = !timeError && !sizeError;
+    if (auto it = kept_.find(path); it != kept_.end()) {
+        Kept& kept = it->second;
+        if (stamped && kept.stamp == stamp && kept.fileSize == fileSize) {
+            recent_.splice(recent_.begin(), recent_, kept.recent);
+            return kept.pixels;
+        }
+        keptBytes_ -= kept.pixels->bytes();
+        recent_.erase(kept.recent);
+        kept_.erase(it);
+    }
+    auto image = loadImage(path);
+    ++decodes_;
+    if (!image || image->empty()) return nullptr;
+    auto pixels = premultiplied(std::move(*image));
+    if (stamped) keep(path, pixels, stamp, fileSize);
+    return pixels;
+}
+
+void TextureCache::keep(const std::string& path, std::shared_ptr<const TexturePixels> pixels,
+                        std::filesystem::file_time_type stamp, std::uintmax_t fileSize) {
+    recent_.push_front(path);
+    keptBytes_ += pixels->bytes();
+    kept_[path] = Kept{std::move(pixels), stamp, fileSize, recent_.begin()};
+    trimToBudget();
+}
+
+void TextureCache::setKeptBytesBudget(std::size_t bytes) {
+    budget_ = bytes;
+    trimToBudget();
+}
+
+void TextureCache::trimToBudget() {
+    while (keptBytes_ > budget_ && !recent_.empty()) {
+        auto it = kept_.find(recent_.back());
+        keptBytes_ -= it->second.pixels->bytes();
+        kept_.erase(it);
+        recent_.pop_back();
+    }
 }
 
 }  // namespace engine

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/backends/sdl/SdlRenderer.h"
+#include "engine/render/Rasterizer.h"
 #include "engine/scene/Scene.h"
 #include "render_test_support.h"
 
@@ -14,7 +14,7 @@ namespace {
 class LabelTest : public RenderTest {};
 
 TEST_F(LabelTest, DrawsTintedTextThroughTheSpritePath) {
-    auto renderer = SdlRenderer::createHeadless();
+    auto renderer = std::make_unique<Rasterizer>();
     Director::instance().setRenderer(renderer.get());
     Scene* scene = Scene::create();
     Label* label = Label::create("Hello", 40);

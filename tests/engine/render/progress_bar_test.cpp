@@ -1,6 +1,6 @@
 #include <nlohmann/json.hpp>
 
-#include "engine/backends/sdl/SdlRenderer.h"
+#include "engine/render/Rasterizer.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "render_test_support.h"
@@ -29,7 +29,7 @@ class ProgressBarFrameTest : public RenderTest, public ::testing::WithParamInter
 // A 100 x 10 bar drawn at design (100, 100): counts the lit columns of one row.
 TEST_P(ProgressBarFrameTest, ShowsItsShareOfColumnsCroppedNotSqueezed) {
     const BarCase& c = GetParam();
-    auto renderer = SdlRenderer::createHeadless();
+    auto renderer = std::make_unique<Rasterizer>();
     Director::instance().setRenderer(renderer.get());
     Scene* scene = Scene::create();
     ProgressBar* bar =

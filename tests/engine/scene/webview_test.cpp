@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/backends/sdl/SdlRenderer.h"
+#include "engine/render/Rasterizer.h"
 #include "engine/render/render_test_support.h"
 #include "engine/scene/Scene.h"
 
@@ -34,7 +34,7 @@ TEST_F(WebViewTest, LoadIsTracedAndDescribed) {
 }
 
 TEST_F(WebViewTest, DrawsABorderedPanelWithTheAddress) {
-    auto renderer = SdlRenderer::createHeadless();
+    auto renderer = std::make_unique<Rasterizer>();
     Director::instance().setRenderer(renderer.get());
     Scene* scene = Scene::create();
     WebView* view = WebView::create();

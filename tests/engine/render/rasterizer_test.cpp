@@ -1,6 +1,7 @@
+#include "engine/render/Rasterizer.h"
+
 #include <limits>
 
-#include "engine/backends/sdl/SdlRenderer.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -17,7 +18,7 @@ class HeadlessFrameTest : public RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
-        renderer_ = SdlRenderer::createHeadless(960, 640);
+        renderer_ = std::make_unique<Rasterizer>(960, 640);
         ASSERT_TRUE(renderer_);
         Director::instance().setRenderer(renderer_.get());
     }
@@ -64,7 +65,7 @@ protected:
         Director::instance().runWithScene(scene);
     }
 
-    std::unique_ptr<SdlRenderer> renderer_;
+    std::unique_ptr<Rasterizer> renderer_;
 };
 
 TEST_F(HeadlessFrameTest, ShowsTransformTintAndBlendWhereExpected) {
@@ -102,7 +103,7 @@ TEST_F(HeadlessFrameTest, TwoRunsGiveTheSamePixels) {
     // A whole new director and renderer.
     Director::instance().setRenderer(nullptr);
     Director::reset();
-    renderer_ = SdlRenderer::createHeadless(960, 640);
+    renderer_ = std::make_unique<Rasterizer>(960, 640);
     Director::instance().files().setAssetRoot(folder_.string());
     Director::instance().setRenderer(renderer_.get());
     buildScene();
@@ -121,8 +122,8 @@ Quad solidQuad(Rect rect, Color3 color, double opacity = 1, Blend blend = Blend:
     return quad;
 }
 
-TEST(SdlRenderer, StretchesTheDesignSpaceWithIndependentScales) {
-    auto renderer = SdlRenderer::createHeadless(480, 640);
+TEST(Rasterizer, StretchesTheDesignSpaceWithIndependentScales) {
+    auto renderer = std::make_unique<Rasterizer>(480, 640);
     ASSERT_TRUE(renderer);
     EXPECT_EQ(renderer->outputSize(), (Size{480, 640}));
     renderer->beginFrame({0, 0, 0});
@@ -168,7 +169,7 @@ TEST_P(TurnsAndMirrors, CarryThePictureAlong) {
         double degrees, sx, sy;
     } turns[] = {{0, 1, 1},  {90, 1, 1}, {180, 1, 1}, {270, 1, 1},    {37, 1, 1},
                  {0, -1, 1}, {0, 1, -1}, {90, -1, 1}, {-90, 1.5, 0.5}};
-    auto renderer = SdlRenderer::createHeadless();
+    auto renderer = std::make_unique<Rasterizer>();
     const double k = size.shownSide / size.side, n = size.side;
     for (const Turn& turn : turns) {
         const double r = -turn.degrees * 3.14159265358979323846 / 180;
@@ -203,9 +204,9 @@ INSTANTIATE_TEST_SUITE_P(Pictures, TurnsAndMirrors,
                          ::testing::Values(PictureSize{"Small", 40, 120}, PictureSize{"LargeShownLarge", 1024, 800}),
                          [](const auto& info) { return std::string(info.param.label); });
 
-TEST(SdlRenderer, FullScreenPictureAtOutputSize) {
+TEST(Rasterizer, FullScreenPictureAtOutputSize) {
     RefPtr<Texture> texture = Texture::createFromImage(solidImage(960, 640, {10, 200, 30}), "background");
-    auto renderer = SdlRenderer::createHeadless();
+    auto renderer = std::make_unique<Rasterizer>();
     Quad quad;
     quad.texture = texture.get();
     quad.source = {0, 0, 960, 640};
@@ -219,9 +220,9 @@ TEST(SdlRenderer, FullScreenPictureAtOutputSize) {
 }
 
 // A broken layout can scale a node absurdly or feed it NaN; the frame goes on.
-TEST(SdlRenderer, AbsurdTransformsDrawNothingHarmful) {
+TEST(Rasterizer, AbsurdTransformsDrawNothingHarmful) {
     RefPtr<Texture> texture = Texture::createFromImage(solidImage(64, 64, {255, 0, 0}), "red");
-    auto renderer = SdlRenderer::createHeadless();
+    auto renderer = std::make_unique<Rasterizer>();
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const Affine transforms[] = {
         {1e7, 3e6, -3e6, 1e7, -5e8, -5e8}, {1e7, 0, 0, 1e7, -5e8, -5e8}, {nan, 0, 0, 1, 0, 0}, {0, 0, 0, 0, 10, 10}};
@@ -240,8 +241,8 @@ TEST(SdlRenderer, AbsurdTransformsDrawNothingHarmful) {
     EXPECT_EQ(renderer->readPixels().width, 960);
 }
 
-TEST(SdlRenderer, SolidQuadsBlendLikeTheFadeNeeds) {
-    auto renderer = SdlRenderer::createHeadless();
+TEST(Rasterizer, SolidQuadsBlendLikeTheFadeNeeds) {
+    auto renderer = std::make_unique<Rasterizer>();
     renderer->beginFrame({200, 100, 50});
     renderer->drawQuad(solidQuad({0, 0, 960, 320}, {0, 0, 0}, 0.5));
     renderer->drawQuad(solidQuad({0, 320, 960, 320}, {0, 50, 100}, 1, Blend::Additive));
@@ -249,31 +250,6 @@ TEST(SdlRenderer, SolidQuadsBlendLikeTheFadeNeeds) {
     Image frame = renderer->readPixels();
     EXPECT_TRUE(near(designPixel(frame, 480, 100), {100, 50, 25}));
     EXPECT_TRUE(near(designPixel(frame, 480, 500), {200, 150, 150}));
-}
-
-TEST(SdlRenderer, TexturesOutliveAndMoveBetweenRenderers) {
-    RefPtr<Texture> texture = Texture::createFromImage(solidImage(2, 2, {0, 255, 0}), "green");
-    Quad quad = solidQuad({0, 0, 960, 640}, {255, 255, 255});
-    quad.texture = texture.get();
-    quad.source = {0, 0, 2, 2};
-    auto drawWith = [&](SdlRenderer& renderer) {
-        renderer.beginFrame({0, 0, 0});
-        renderer.drawQuad(quad);
-        renderer.endFrame();
-        return designPixel(renderer.readPixels(), 480, 320);
-    };
-
-    auto first = SdlRenderer::createHeadless();
-    EXPECT_TRUE(near(drawWith(*first), {0, 255, 0}));
-    first.reset();  // the texture keeps no handle into a destroyed renderer
-    EXPECT_EQ(texture->rendererHandle, nullptr);
-
-    auto second = SdlRenderer::createHeadless();
-    auto third = SdlRenderer::createHeadless();
-    EXPECT_TRUE(near(drawWith(*second), {0, 255, 0}));
-    EXPECT_TRUE(near(drawWith(*third), {0, 255, 0}));
-    EXPECT_TRUE(near(drawWith(*second), {0, 255, 0}));
-    texture = nullptr;  // freed while a renderer still holds its upload
 }
 
 }  // namespace

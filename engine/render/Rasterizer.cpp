@@ -1,0 +1,205 @@
+#include "engine/render/Rasterizer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "engine/core/Log.h"
+#include "engine/render/PixelMath.h"
+#include "engine/render/Texture.h"
+
+namespace engine {
+namespace {
+
+// A pixel centre this close to an edge counts as on it: inside on the left
+// or top edge, outside on the right or bottom one, so two quads sharing an
+// edge neither overlap nor leave a gap, whatever the rounding.
+constexpr double kOnEdge = 1e-7;
+// Fixed-point coordinates keep 16 fraction bits in 32; this leaves room.
+constexpr int kLargestTextureSide = 16384;
+
+std::uint8_t toByte(double unit) {
+    return static_cast<std::uint8_t>(std::lround(std::clamp(unit, 0.0, 1.0) * 255));
+}
+
+// The first pixel index whose centre is at or past x (clamped to 0..limit).
+int firstCentreFrom(double x, int limit) {
+    const double clamped = std::clamp(x - 0.5 - kOnEdge, -1.0, double(limit) + 1);
+    return std::clamp(static_cast<int>(std::ceil(clamped)), 0, limit);
+}
+
+std::int32_t toFixed(double value) {
+    constexpr double kMost = double(std::numeric_limits<std::int32_t>::max());
+    return static_cast<std::int32_t>(std::llround(std::clamp(value * 65536.0, -kMost, kMost)));
+}
+
+// Narrows [lo, hi) to the x where 0 <= base + slope * x < 1; false when no x is.
+bool narrowTo(double base, double slope, double& lo, double& hi) {
+    if (std::abs(slope) < 1e-12) return base >= 0 && base < 1;
+    double from = -base / slope, to = (1 - base) / slope;
+    if (slope < 0) std::swap(from, to);
+    lo = std::max(lo, from);
+    hi = std::min(hi, to);
+    return lo < hi;
+}
+
+}  // namespace
+
+// Where a quad lands: the picture's unit square (a across, b down, as
+// texture rows run) as a function of the output pixel position.
+struct Rasterizer::Mapping {
+    double a0 = 0, ax = 0, ay = 0;
+    double b0 = 0, bx = 0, by = 0;
+    int firstRow = 0, endRow = 0;
+
+    // The covered pixels [first, end) of row y; empty when first >= end.
+    std::pair<int, int> span(int y, int width) const {
+        const double centre = y + 0.5;
+        double lo = 0, hi = width;
+        if (!narrowTo(a0 + ay * centre, ax, lo, hi) || !narrowTo(b0 + by * centre, bx, lo, hi)) return {0, 0};
+        return {firstCentreFrom(lo, width), firstCentreFrom(hi, width)};
+    }
+};
+
+Rasterizer::Rasterizer(int width, int height, Kernels kernels)
+    : kernels_(kernels == Kernels::Vector ? vectorSpanKernels() : scalarSpanKernels()) {
+    frame_.width = std::max(1, width);
+    frame_.height = std::max(1, height);
+    frame_.rgba.assign(std::size_t(frame_.width) * frame_.height * 4, 0);
+    for (std::size_t i = 3; i < frame_.rgba.size(); i += 4) frame_.rgba[i] = 255;
+}
+
+void Rasterizer::beginFrame(Color3 clear) {
+    clear_ = clear;
+    clearPending_ = true;
+}
+
+void Rasterizer::clearNow() {
+    clearPending_ = false;
+    auto* pixels = reinterpret_cast<std::uint32_t*>(frame_.rgba.data());
+    std::fill(pixels, pixels + std::size_t(frame_.width) * frame_.height,
+              pixel::pack(clear_.r, clear_.g, clear_.b, 255));
+}
+
+void Rasterizer::endFrame() {
+    if (clearPending_) clearNow();
+    if (present_) present_(frame_);
+}
+
+bool Rasterizer::coversFrameOpaquely(const Quad& quad, const Mapping& m) const {
+    if (quad.blend != Blend::Alpha || quad.opacity < 1) return false;
+    if (quad.texture && !quad.texture->isOpaque()) return false;
+    if (m.firstRow > 0 || m.endRow < frame_.height) return false;
+    for (int y : {0, frame_.height - 1})
+        if (m.span(y, frame_.width) != std::pair{0, frame_.width}) return false;
+    return true;
+}
+
+void Rasterizer::drawQuad(const Quad& quad) {
+    if (!(quad.opacity > 0) || quad.size.width == 0 || quad.size.height == 0) return;
+    if (quad.texture && (quad.texture->image().empty() || quad.texture->width() > kLargestTextureSide ||
+                         quad.texture->height() > kLargestTextureSide))
+        return;
+
+    // The picture's corners in output pixels (origin top left).
+    const double kx = frame_.width / design_.width, ky = frame_.height / design_.height;
+    auto toOutput = [&](double x, double y) {
+        const Vec2 p = quad.transform.apply({x, y});
+        return Vec2{p.x * kx, (design_.height - p.y) * ky};
+    };
+    const double w = quad.size.width, h = quad.size.height;
+    const Vec2 origin = toOutput(0, h);  // texture row 0 is the top of the picture
+    const Vec2 across = toOutput(w, h) - origin, down = toOutput(0, 0) - origin;
+    const double det = across.x * down.y - across.y * down.x;
+    if (!std::isfinite(det) || !std::isfinite(origin.x) || !std::isfinite(origin.y) || std::abs(det) < 1e-9) return;
+
+    Mapping m;
+    m.ax = down.y / det;
+    m.ay = -down.x / det;
+    m.bx = -across.y / det;
+    m.by = across.x / det;
+    m.a0 = -(origin.x * m.ax + origin.y * m.ay);
+    m.b0 = -(origin.x * m.bx + origin.y * m.by);
+    const double ys[] = {origin.y, origin.y + across.y, origin.y + down.y, origin.y + across.y + down.y};
+    m.firstRow = firstCentreFrom(*std::min_element(std::begin(ys), std::end(ys)), frame_.height);
+    m.endRow = firstCentreFrom(*std::max_element(std::begin(ys), std::end(ys)), frame_.height);
+    if (m.firstRow >= m.endRow) return;
+
+    if (clearPending_) {
+        if (coversFrameOpaquely(quad, m))
+            clearPending_ = false;  // every pixel is about to be replaced
+        else
+            clearNow();
+    }
+    rasterize(quad, m);
+}
+
+void Rasterizer::rasterize(const Quad& quad, const Mapping& m) {
+    const double opacity = std::min(quad.opacity, 1.0);
+    auto* frame = reinterpret_cast<std::uint32_t*>(frame_.rgba.data());
+    const int width = frame_.width;
+
+    if (!quad.texture) {
+        const std::uint32_t colour =
+            pixel::pack(toByte(quad.color.r / 255.0 * opacity), toByte(quad.color.g / 255.0 * opacity),
+                        toByte(quad.color.b / 255.0 * opacity), toByte(opacity));
+        const SpanBlend mode = quad.blend == Blend::Additive      ? SpanBlend::Add
+                               : pixel::channel(colour, 3) == 255 ? SpanBlend::Replace
+                                                                  : SpanBlend::Over;
+        for (int y = m.firstRow; y < m.endRow; ++y) {
+            const auto [first, end] = m.span(y, width);
+            if (first < end) kernels_.fill(frame + std::size_t(y) * width + first, end - first, colour, mode);
+        }
+        return;
+    }
+
+    const TexturePixels& pixels = quad.texture->pixels();
+    const Modulation mod{toByte(quad.color.r / 255.0 * opacity), toByte(quad.color.g / 255.0 * opacity),
+                         toByte(quad.color.b / 255.0 * opacity), toByte(opacity)};
+    const SpanBlend mode = quad.blend == Blend::Additive   ? SpanBlend::Add
+                           : pixels.opaque && mod.a == 255 ? SpanBlend::Replace
+                                                           : SpanBlend::Over;
+
+    // Texture coordinates per output pixel, and where the source rectangle lies.
+    const Rect& src = quad.source;
+    const double sx = m.ax * src.width, sy = m.ay * src.width, tx = m.bx * src.height, ty = m.by * src.height;
+    TextureWalk walk;
+    walk.texels = pixels.texels();
+    walk.stride = pixels.image.width;
+    walk.minX = std::clamp(int(std::floor(src.x)), 0, pixels.image.width - 1);
+    walk.maxX = std::clamp(int(std::ceil(src.x + src.width)) - 1, walk.minX, pixels.image.width - 1);
+    walk.minY = std::clamp(int(std::floor(src.y)), 0, pixels.image.height - 1);
+    walk.maxY = std::clamp(int(std::ceil(src.y + src.height)) - 1, walk.minY, pixels.image.height - 1);
+    walk.ds = toFixed(sx);
+    walk.dt = toFixed(tx);
+
+    // A picture at its own size, upright or mirrored: texel for pixel.
+    constexpr double kExact = 1e-6;
+    const bool unscaled = std::abs(sy) < kExact && std::abs(tx) < kExact && std::abs(std::abs(sx) - 1) < kExact &&
+                          std::abs(std::abs(ty) - 1) < kExact;
+    const bool rowByRow = unscaled && sx > 0;
+
+    for (int y = m.firstRow; y < m.endRow; ++y) {
+        const auto [first, end] = m.span(y, width);
+        if (first >= end) continue;
+        const double cx = first + 0.5, cy = y + 0.5;
+        const double s = src.x + (m.a0 + m.ax * cx + m.ay * cy) * src.width;
+        const double t = src.y + (m.b0 + m.bx * cx + m.by * cy) * src.height;
+        std::uint32_t* dst = frame + std::size_t(y) * width + first;
+        if (rowByRow) {
+            const int row = std::clamp(int(std::floor(t)), walk.minY, walk.maxY);
+            const int column = std::clamp(int(std::floor(s)), walk.minX, walk.maxX);
+            const int count = std::min(end - first, walk.maxX - column + 1);
+            kernels_.row(dst, walk.texels + std::size_t(row) * walk.stride + column, count, mod, mode);
+            continue;
+        }
+        walk.s = toFixed(s);
+        walk.t = toFixed(t);
+        if (unscaled)
+            kernels_.nearest(dst, end - first, walk, mod, mode);
+        else
+            kernels_.bilinear(dst, end - first, walk, mod, mode);
+    }
+}
+
+}  // namespace engine

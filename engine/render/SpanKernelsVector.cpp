@@ -1,0 +1,315 @@
+// The vector kernels: the arithmetic of PixelMath.h over whole vectors of
+// pixels, compiled once for each instruction set Highway knows here and
+// picked at run time for the CPU. Two channels share a 32-bit lane as two
+// 16-bit halves, so every product of two bytes fits its half.
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "engine/render/SpanKernelsVector.cpp"
+#include <hwy/foreach_target.h>  // IWYU pragma: keep
+#include <hwy/highway.h>
+
+#include <cstring>
+
+#include "engine/render/SpanKernels.h"
+
+HWY_BEFORE_NAMESPACE();
+namespace engine {
+namespace HWY_NAMESPACE {
+
+#if HWY_TARGET == HWY_SCALAR
+// One lane cannot hold two 16-bit halves; a CPU with no vector unit Highway
+// knows draws with the reference kernels.
+void FillSpan(std::uint32_t* dst, int count, std::uint32_t colour, SpanBlend mode) {
+    scalarSpanKernels().fill(dst, count, colour, mode);
+}
+void RowSpan(std::uint32_t* dst, const std::uint32_t* src, int count, Modulation mod, SpanBlend mode) {
+    scalarSpanKernels().row(dst, src, count, mod, mode);
+}
+void NearestSpan(std::uint32_t* dst, int count, const TextureWalk& walk, Modulation mod, SpanBlend mode) {
+    scalarSpanKernels().nearest(dst, count, walk, mod, mode);
+}
+void BilinearSpan(std::uint32_t* dst, int count, const TextureWalk& walk, Modulation mod, SpanBlend mode) {
+    scalarSpanKernels().bilinear(dst, count, walk, mod, mode);
+}
+#else
+namespace {
+
+namespace hn = hwy::HWY_NAMESPACE;
+using D32 = hn::ScalableTag<std::uint32_t>;
+using V32 = hn::Vec<D32>;
+using D16 = hn::Repartition<std::uint16_t, D32>;
+using V16 = hn::Vec<D16>;
+using D8 = hn::Repartition<std::uint8_t, D32>;
+using DI = hn::RebindToSigned<D32>;
+using VI = hn::Vec<DI>;
+
+constexpr int kMostLanes = 64;  // room for the widest vector a tail is staged in
+
+HWY_INLINE V16 Div255(D16 d16, V16 x) {
+    const V16 t = hn::Add(x, hn::Set(d16, 128));
+    return hn::ShiftRight<8>(hn::Add(t, hn::ShiftRight<8>(t)));
+}
+
+// The R,B and G,A channel pairs of each pixel as 16-bit lanes.
+HWY_INLINE V16 PairRB(D32 d, V32 p) {
+    return hn::BitCast(D16(), hn::And(p, hn::Set(d, 0x00FF00FFu)));
+}
+HWY_INLINE V16 PairGA(D32 d, V32 p) {
+    return hn::BitCast(D16(), hn::And(hn::ShiftRight<8>(p), hn::Set(d, 0x00FF00FFu)));
+}
+HWY_INLINE V32 Join(V16 rb, V16 ga) {
+    const D32 d;
+    return hn::Or(hn::BitCast(d, rb), hn::ShiftLeft<8>(hn::BitCast(d, ga)));
+}
+// A per-pixel factor copied into both halves of its lane.
+HWY_INLINE V16 Both(V32 f) {
+    return hn::BitCast(D16(), hn::Or(f, hn::ShiftLeft<16>(f)));
+}
+
+HWY_INLINE V32 Modulate(D32 d, V32 p, V16 mRB, V16 mGA) {
+    const D16 d16;
+    return Join(Div255(d16, hn::Mul(PairRB(d, p), mRB)), Div255(d16, hn::Mul(PairGA(d, p), mGA)));
+}
+
+HWY_INLINE V32 SaturatingAdd(D32 d, V32 a, V32 b) {
+    const D8 d8;
+    return hn::BitCast(d, hn::SaturatedAdd(hn::BitCast(d8, a), hn::BitCast(d8, b)));
+}
+
+HWY_INLINE V32 Over(D32 d, V32 dst, V32 src) {
+    const D16 d16;
+    const V16 keep = Both(hn::Sub(hn::Set(d, 255u), hn::ShiftRight<24>(src)));
+    const V32 kept = Join(Div255(d16, hn::Mul(PairRB(d, dst), keep)), Div255(d16, hn::Mul(PairGA(d, dst), keep)));
+    return SaturatingAdd(d, src, kept);
+}
+
+template <SpanBlend Mode>
+HWY_INLINE V32 Blend(D32 d, V32 dst, V32 src) {
+    if constexpr (Mode == SpanBlend::Replace) return src;
+    if constexpr (Mode == SpanBlend::Over) return Over(d, dst, src);
+    if constexpr (Mode == SpanBlend::Add) return SaturatingAdd(d, dst, src);
+}
+
+// (a * (256 - f) + b * f) / 256 per channel, truncated.
+HWY_INLINE V32 Lerp(D32 d, V32 a, V32 b, V32 f) {
+    const V16 wb = Both(f), wa = Both(hn::Sub(hn::Set(d, 256u), f));
+    const V16 rb = hn::ShiftRight<8>(hn::Add(hn::Mul(PairRB(d, a), wa), hn::Mul(PairRB(d, b), wb)));
+    const V16 ga = hn::Add(hn::Mul(PairGA(d, a), wa), hn::Mul(PairGA(d, b), wb));
+    return hn::Or(hn::BitCast(d, rb), hn::And(hn::BitCast(d, ga), hn::Set(d, 0xFF00FF00u)));
+}
+
+// Runs body(index, dst vector) over the span a vector at a time; the last,
+// partial vector is staged in a buffer so no lane touches memory past the span.
+template <class Body>
+HWY_INLINE void EachVector(std::uint32_t* HWY_RESTRICT dst, int count, Body body) {
+    const D32 d;
+    const int n = int(hn::Lanes(d));
+    int i = 0;
+    for (; i + n <= count; i += n) hn::StoreU(body(i, hn::LoadU(d, dst + i)), d, dst + i);
+    if (i < count) {
+        alignas(64) std::uint32_t tail[kMostLanes] = {};
+        const std::size_t bytes = std::size_t(count - i) * 4;
+        std::memcpy(tail, dst + i, bytes);
+        hn::StoreU(body(i, hn::LoadU(d, tail)), d, tail);
+        std::memcpy(dst + i, tail, bytes);
+    }
+}
+
+// The constant factors of a modulation, as 16-bit channel pairs.
+struct Factors {
+    V16 rb, ga;
+};
+HWY_INLINE Factors FactorsOf(Modulation m) {
+    const D32 d;
+    return {hn::BitCast(D16(), hn::Set(d, std::uint32_t(m.b) << 16 | m.r)),
+            hn::BitCast(D16(), hn::Set(d, std::uint32_t(m.a) << 16 | m.g))};
+}
+
+template <SpanBlend Mode>
+void FillT(std::uint32_t* HWY_RESTRICT dst, int count, std::uint32_t colour) {
+    const D32 d;
+    const V32 c = hn::Set(d, colour);
+    EachVector(dst, count, [&](int, V32 under) { return Blend<Mode>(d, under, c); });
+}
+
+template <SpanBlend Mode, bool Modulated>
+void RowT(std::uint32_t* HWY_RESTRICT dst, const std::uint32_t* HWY_RESTRICT src, int count, Modulation mod) {
+    const D32 d;
+    const Factors f = FactorsOf(mod);
+    auto shade = [&](V32 p) { return Modulated ? Modulate(d, p, f.rb, f.ga) : p; };
+    const int n = int(hn::Lanes(d));
+    int i = 0;
+    for (; i + n <= count; i += n)
+        hn::StoreU(Blend<Mode>(d, hn::LoadU(d, dst + i), shade(hn::LoadU(d, src + i))), d, dst + i);
+    if (i < count) {
+        alignas(64) std::uint32_t under[kMostLanes] = {}, over[kMostLanes] = {};
+        const std::size_t bytes = std::size_t(count - i) * 4;
+        std::memcpy(under, dst + i, bytes);
+        std::memcpy(over, src + i, bytes);
+        hn::StoreU(Blend<Mode>(d, hn::LoadU(d, under), shade(hn::LoadU(d, over))), d, under);
+        std::memcpy(dst + i, under, bytes);
+    }
+}
+
+// The fixed-point coordinates of the n pixels from index i on: start + (i + lane) * step.
+HWY_INLINE VI Walk(D32 d, std::int32_t start, std::int32_t step, int i) {
+    const std::uint32_t first = std::uint32_t(start) + std::uint32_t(step) * std::uint32_t(i);
+    return hn::BitCast(DI(), hn::Add(hn::Set(d, first), hn::Mul(hn::Iota(d, 0), hn::Set(d, std::uint32_t(step)))));
+}
+
+HWY_INLINE VI ClampTo(VI v, VI lo, VI hi) {
+    return hn::Min(hn::Max(v, lo), hi);
+}
+
+struct Bounds {
+    VI minX, maxX, minY, maxY, stride;
+};
+HWY_INLINE Bounds BoundsOf(const TextureWalk& w) {
+    const DI di;
+    return {hn::Set(di, w.minX), hn::Set(di, w.maxX), hn::Set(di, w.minY), hn::Set(di, w.maxY), hn::Set(di, w.stride)};
+}
+
+template <SpanBlend Mode, bool Modulated>
+void NearestT(std::uint32_t* HWY_RESTRICT dst, int count, const TextureWalk& w, Modulation mod) {
+    const D32 d;
+    const Bounds b = BoundsOf(w);
+    const Factors f = FactorsOf(mod);
+    EachVector(dst, count, [&](int i, V32 under) {
+        const VI x = ClampTo(hn::ShiftRight<16>(Walk(d, w.s, w.ds, i)), b.minX, b.maxX);
+        const VI y = ClampTo(hn::ShiftRight<16>(Walk(d, w.t, w.dt, i)), b.minY, b.maxY);
+        V32 texel = hn::GatherIndex(d, w.texels, hn::Add(hn::Mul(y, b.stride), x));
+        if constexpr (Modulated) texel = Modulate(d, texel, f.rb, f.ga);
+        return Blend<Mode>(d, under, texel);
+    });
+}
+
+template <SpanBlend Mode, bool Modulated>
+void BilinearT(std::uint32_t* HWY_RESTRICT dst, int count, const TextureWalk& w, Modulation mod) {
+    const D32 d;
+    const DI di;
+    const Bounds b = BoundsOf(w);
+    const Factors f = FactorsOf(mod);
+    const VI half = hn::Set(di, 0x8000), one = hn::Set(di, 1);
+    const V32 fraction = hn::Set(d, 0xFFu);
+    EachVector(dst, count, [&](int i, V32 under) {
+        const VI s = hn::Sub(Walk(d, w.s, w.ds, i), half), t = hn::Sub(Walk(d, w.t, w.dt, i), half);
+        const VI sx = hn::ShiftRight<16>(s), ty = hn::ShiftRight<16>(t);
+        const VI x0 = ClampTo(sx, b.minX, b.maxX), x1 = ClampTo(hn::Add(sx, one), b.minX, b.maxX);
+        const VI row0 = hn::Mul(ClampTo(ty, b.minY, b.maxY), b.stride);
+        const VI row1 = hn::Mul(ClampTo(hn::Add(ty, one), b.minY, b.maxY), b.stride);
+        const V32 fx = hn::And(hn::ShiftRight<8>(hn::BitCast(d, s)), fraction);
+        const V32 fy = hn::And(hn::ShiftRight<8>(hn::BitCast(d, t)), fraction);
+        const V32 top = Lerp(d, hn::GatherIndex(d, w.texels, hn::Add(row0, x0)),
+                             hn::GatherIndex(d, w.texels, hn::Add(row0, x1)), fx);
+        const V32 bottom = Lerp(d, hn::GatherIndex(d, w.texels, hn::Add(row1, x0)),
+                                hn::GatherIndex(d, w.texels, hn::Add(row1, x1)), fx);
+        V32 texel = Lerp(d, top, bottom, fy);
+        if constexpr (Modulated) texel = Modulate(d, texel, f.rb, f.ga);
+        return Blend<Mode>(d, under, texel);
+    });
+}
+
+// Run-time choices turned into the compiled variants.
+template <template <SpanBlend, bool> class Pick, class... Args>
+void ByMode(SpanBlend mode, bool modulated, Args&&... args) {
+    switch (mode) {
+        case SpanBlend::Replace:
+            return modulated ? Pick<SpanBlend::Replace, true>::run(args...)
+                             : Pick<SpanBlend::Replace, false>::run(args...);
+        case SpanBlend::Over:
+            return modulated ? Pick<SpanBlend::Over, true>::run(args...) : Pick<SpanBlend::Over, false>::run(args...);
+        case SpanBlend::Add:
+            return modulated ? Pick<SpanBlend::Add, true>::run(args...) : Pick<SpanBlend::Add, false>::run(args...);
+    }
+}
+template <SpanBlend M, bool Mod>
+struct RowPick {
+    static void run(std::uint32_t* dst, const std::uint32_t* src, int count, Modulation mod) {
+        RowT<M, Mod>(dst, src, count, mod);
+    }
+};
+template <SpanBlend M, bool Mod>
+struct NearestPick {
+    static void run(std::uint32_t* dst, int count, const TextureWalk& w, Modulation mod) {
+        NearestT<M, Mod>(dst, count, w, mod);
+    }
+};
+template <SpanBlend M, bool Mod>
+struct BilinearPick {
+    static void run(std::uint32_t* dst, int count, const TextureWalk& w, Modulation mod) {
+        BilinearT<M, Mod>(dst, count, w, mod);
+    }
+};
+
+}  // namespace
+
+void FillSpan(std::uint32_t* dst, int count, std::uint32_t colour, SpanBlend mode) {
+    switch (mode) {
+        case SpanBlend::Replace:
+            return FillT<SpanBlend::Replace>(dst, count, colour);
+        case SpanBlend::Over:
+            return FillT<SpanBlend::Over>(dst, count, colour);
+        case SpanBlend::Add:
+            return FillT<SpanBlend::Add>(dst, count, colour);
+    }
+}
+
+void RowSpan(std::uint32_t* dst, const std::uint32_t* src, int count, Modulation mod, SpanBlend mode) {
+    if (mode == SpanBlend::Replace && mod.identity()) {
+        std::memcpy(dst, src, std::size_t(count) * 4);
+        return;
+    }
+    ByMode<RowPick>(mode, !mod.identity(), dst, src, count, mod);
+}
+
+void NearestSpan(std::uint32_t* dst, int count, const TextureWalk& walk, Modulation mod, SpanBlend mode) {
+    ByMode<NearestPick>(mode, !mod.identity(), dst, count, walk, mod);
+}
+
+void BilinearSpan(std::uint32_t* dst, int count, const TextureWalk& walk, Modulation mod, SpanBlend mode) {
+    ByMode<BilinearPick>(mode, !mod.identity(), dst, count, walk, mod);
+}
+#endif  // HWY_TARGET == HWY_SCALAR
+
+const char* TargetName() {
+    return hwy::TargetName(HWY_TARGET);
+}
+
+}  // namespace HWY_NAMESPACE
+}  // namespace engine
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace engine {
+
+HWY_EXPORT(FillSpan);
+HWY_EXPORT(RowSpan);
+HWY_EXPORT(NearestSpan);
+HWY_EXPORT(BilinearSpan);
+HWY_EXPORT(TargetName);
+
+namespace {
+void fill(std::uint32_t* dst, int count, std::uint32_t colour, SpanBlend mode) {
+    HWY_DYNAMIC_DISPATCH(FillSpan)(dst, count, colour, mode);
+}
+void row(std::uint32_t* dst, const std::uint32_t* src, int count, Modulation mod, SpanBlend mode) {
+    HWY_DYNAMIC_DISPATCH(RowSpan)(dst, src, count, mod, mode);
+}
+void nearest(std::uint32_t* dst, int count, const TextureWalk& walk, Modulation mod, SpanBlend mode) {
+    HWY_DYNAMIC_DISPATCH(NearestSpan)(dst, count, walk, mod, mode);
+}
+void bilinear(std::uint32_t* dst, int count, const TextureWalk& walk, Modulation mod, SpanBlend mode) {
+    HWY_DYNAMIC_DISPATCH(BilinearSpan)(dst, count, walk, mod, mode);
+}
+}  // namespace
+
+const SpanKernels& vectorSpanKernels() {
+    static const SpanKernels kernels{fill, row, nearest, bilinear};
+    return kernels;
+}
+
+const char* vectorTargetName() {
+    return HWY_DYNAMIC_DISPATCH(TargetName)();
+}
+
+}  // namespace engine
+#endif  // HWY_ONCE
