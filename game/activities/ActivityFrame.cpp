@@ -1,7 +1,5 @@
 #include "activities/ActivityFrame.h"
 
-#include <cstdlib>
-
 #include "app/Keys.h"
 #include "engine/actions/Action.h"
 #include "engine/core/Director.h"
@@ -23,7 +21,6 @@ using namespace engine;
 namespace {
 const char* const kTrailPlist = "particles/moveParticle.plist";
 const char* const kCelebrationPlist = "particles/karaAndFluffy.plist";
-const char* const kSelectionSound = "sounds/selection.mp3";
 constexpr Vec2 kCentre{480, 320};
 }  // namespace
 
@@ -177,7 +174,9 @@ void ActivityFrame::onEnterTransitionDidFinish() {
 }
 
 // --- touches ---------------------------------------------------------------------------
-Vec2 ActivityFrame::touchPoint(const Touch& touch) const { return toNodeSpace(touch.location()); }
+Vec2 ActivityFrame::touchPoint(const Touch& touch) const {
+    return toNodeSpace(touch.location());
+}
 
 bool ActivityFrame::onTouchBegan(Touch& touch) {
     auto& director = Director::instance();
@@ -214,92 +213,175 @@ void ActivityFrame::onTouchCancelled(Touch& touch) {
 }
 
 // --- the rows ---------------------------------------------------------------------------
+struct ActivityFrame::Taker {
+    const StepRow* row;
+    int item;  // 0 for a plain row, 1, 2, ... for the items of a counted one
+
+    const CountedItem* counted() const { return item > 0 ? &row->items[static_cast<std::size_t>(item - 1)] : nullptr; }
+    const std::string& nodePath() const {
+        const CountedItem* c = counted();
+        return c && !c->node.empty() ? c->node : row->node;
+    }
+    Vec2 home() const { return counted() ? counted()->home : row->home; }
+};
+
+std::vector<ActivityFrame::Taker> ActivityFrame::takersOf(const StepRow& row) const {
+    std::vector<Taker> takers;
+    if (!row.isCounted()) return {Taker{&row, 0}};
+    for (std::size_t i = 1; i <= row.items.size(); ++i) takers.push_back(Taker{&row, static_cast<int>(i)});
+    return takers;
+}
+
+int ActivityFrame::countOf(int step) const {
+    auto it = counts_.find(step);
+    return it == counts_.end() ? 0 : it->second;
+}
+
+bool ActivityFrame::hits(const Taker& t, Vec2 point) const {
+    Node* target = node(t.nodePath());
+    if (!target) return false;
+    if (t.row->panel.empty()) return target->worldBoundingBox().contains(point);
+    // A button on a panel: the touch in the panel's space against the button's box there.
+    Node* panel = node(t.row->panel);
+    return panel && target->boundingBox().contains(panel->toNodeSpace(toWorldSpace(point)));
+}
+
+Node* ActivityFrame::heldNode(const Taker& t) const {
+    return node(t.row->held.empty() ? t.nodePath() : t.row->held);
+}
+
+Node* ActivityFrame::runOnNode(const StepRow& row, Node* byDefault) const {
+    if (row.runOn.empty()) return byDefault;
+    Node* on = node(row.runOn);
+    return on ? on : byDefault;
+}
+
+Script ActivityFrame::successScript(const Taker& t) {
+    const CountedItem* item = t.counted();
+    if (!item) return t.row->isTap() ? t.row->onTap : t.row->onDrop;
+    int& count = counts_[t.row->step];
+    const bool last = ++count >= static_cast<int>(t.row->items.size());
+    if (last) count = 0;
+    return item->onDone + (last ? t.row->onLast : t.row->onEach);
+}
+
 bool ActivityFrame::sceneTouchBegan(Vec2 point) {
     for (const StepRow& row : steps()) {
-        if (!isArmed(row.step)) continue;
-        Node* target = node(row.node);
-        if (!target || !target->worldBoundingBox().contains(point)) continue;
-        playEffect(kSelectionSound, false);
-        if (row.gesture == StepRow::Gesture::Tap) {
-            disarm(row.step);
-            hideHand();
-            celebrate();
-            runNow(row.atOnce);
-            runScript(row.script);
-        } else {
-            setDragging(row.step, true);
-            runNow(row.atOnce);
+        for (const Taker& t : takersOf(row)) {
+            if (!isArmed(row.step, t.item) || !hits(t, point)) continue;
+            take(t);
+            if (row.outcome == StepRow::Outcome::Claim) return true;
+            if (row.outcome == StepRow::Outcome::Refuse) return false;
+            break;  // one item of a counted row per touch
         }
+    }
+    if (config_.trailAgainAfterRows) {
+        trail_->setPosition(point);
+        trail_->restart();
     }
     return true;
 }
 
+void ActivityFrame::take(const Taker& t) {
+    const StepRow& row = *t.row;
+    if (!row.sound.empty()) playEffect(row.sound, false);
+    if (!row.isTap()) {
+        dragging_.insert({row.step, t.item});
+        runScript(t.counted() ? row.onGrab + t.counted()->onGrab : row.onGrab);
+        return;
+    }
+    if (row.disarms) disarmStep(row.step, t.item);
+    if (row.hand == StepRow::Hand::Hide) hideHandPointer();
+    if (row.hand == StepRow::Hand::Show) cueHand(true);
+    if (row.celebrates) restartCelebration();
+    runScript(successScript(t), runOnNode(row, this));
+}
+
+void ActivityFrame::beginDrag(int step, int item) {
+    for (const StepRow& row : steps())
+        if (row.step == step && !row.isTap()) dragging_.insert({step, item});
+}
+
 void ActivityFrame::sceneTouchMoved(Vec2 point) {
     for (const StepRow& row : steps()) {
-        if (row.gesture == StepRow::Gesture::Tap || !isArmed(row.step) || !isDragging(row.step)) continue;
-        Node* tool = heldNode(row);
-        Node* zone = node(row.zone);
-        if (!tool || !zone) continue;
-        moveTo(tool, point);
-        trail_->stop();
-        if (row.gesture == StepRow::Gesture::Rub) {
-            rubMove(row, tool, zone);
-            continue;
-        }
-        if (!tool->worldBoundingBox().intersects(zone->worldBoundingBox())) continue;
-        hideHand();
-        setDragging(row.step, false);
-        disarm(row.step);
-        runScript(row.onDrop, tool);
+        if (row.isTap()) continue;
+        for (const Taker& t : takersOf(row))
+            if (isArmed(row.step, t.item) && isDragging(row.step, t.item)) dragMove(t, point);
     }
 }
 
-void ActivityFrame::rubMove(const StepRow& row, Node* tool, Node* zone) {
+void ActivityFrame::dragMove(const Taker& t, Vec2 point) {
+    const StepRow& row = *t.row;
+    Node* tool = heldNode(t);
+    Node* zone = node(row.zone);  // looked up again on every move
+    if (!tool || !zone) return;
+    moveTo(tool, point);
+    trail_->stop();
+    if (row.gesture == StepRow::Gesture::Rub) {
+        rubMove(t, tool, zone);
+        return;
+    }
+    if (!tool->worldBoundingBox().intersects(zone->worldBoundingBox())) return;
+    hideHandPointer();
+    dragging_.erase({row.step, t.item});
+    disarmStep(row.step, t.item);
+    runScript(successScript(t), runOnNode(row, tool));
+}
+
+void ActivityFrame::rubMove(const Taker& t, Node* tool, Node* zone) {
+    const StepRow& row = *t.row;
     Node* bar = node(config_.rubBar);
     Node* fill = bar ? bar->findNamed(config_.rubFill) : nullptr;
+    auto* emitter = row.emitter.empty() ? nullptr : dynamic_cast<ParticleSystem*>(node(row.emitter));
     RubValues values;
     values.sound = row.rub.sound;
     values.fillStep = row.rub.fillStep;
-    values.onContact = [this, &row] {
-        hideHand();
+    values.onContact = [this, &row, emitter] {
+        hideHandPointer();
+        if (emitter && !emitter->isActive()) emitter->restart();
         runNow(row.rub.onContact);
     };
     values.onStep = [this, &row] { runNow(row.rub.onStep); };
     values.onComplete = [this, &row] {
-        runNow(row.rub.onDone);
-        celebrate();
+        runNow(row.rub.onFinal);
+        restartCelebration();
     };
     if (rub_.move(*this, values, tool, zone, bar, fill) != RubTask::Outcome::Completed) return;
-    setDragging(row.step, false);
-    disarm(row.step);
-    flyThen(tool, row.home, row.onDrop);
+    if (emitter) emitter->stop();
+    dragging_.erase({row.step, t.item});
+    disarmStep(row.step, t.item);
+    flyThen(tool, row.doneHome.value_or(t.home()), row.flight, row.onRubDone);
 }
 
 void ActivityFrame::sceneTouchEnded(Vec2) {
     for (const StepRow& row : steps()) {
-        if (row.gesture == StepRow::Gesture::Tap || !isDragging(row.step)) continue;
-        setDragging(row.step, false);
-        rub_.release();
-        disableSceneTouch();
-        hideHand();
-        stopAllEffect();
-        flyHome(row);
+        if (row.isTap()) continue;
+        for (const Taker& t : takersOf(row))
+            if (isDragging(row.step, t.item)) release(t);
     }
 }
 
-void ActivityFrame::flyHome(const StepRow& row) {
-    Node* tool = heldNode(row);
+void ActivityFrame::release(const Taker& t) {
+    const StepRow& row = *t.row;
+    dragging_.erase({row.step, t.item});
+    rub_.release();
+    disableSceneTouch();
+    hideHandPointer();
+    stopAllEffect();
+    if (!row.emitter.empty())
+        if (auto* emitter = dynamic_cast<ParticleSystem*>(node(row.emitter))) emitter->stop();
+    runNow(row.onLetGo);
+    Node* tool = heldNode(t);
     if (!tool) return;
-    Script back{cue::wait(0.2)};
-    back.insert(back.end(), row.onRelease.begin(), row.onRelease.end());
-    back.push_back(cue::run([](ActivityFrame& f) { f.enableSceneTouch(); }));
-    flyThen(tool, row.home, back);
+    Script back = t.counted() ? t.counted()->onHome + row.onHome : row.onHome;
+    back.push_back(cue::gateOpen());
+    flyThen(tool, t.home(), row.flight, back);
 }
 
-void ActivityFrame::flyThen(Node* tool, Vec2 home, const Script& script) {
-    if (Node* parent = tool->parent()) home = parent->toNodeSpace(toWorldSpace(home));
-    std::vector<Action*> actions{MoveTo::create(0.2, home)};
-    appendActions(script, actions);
+void ActivityFrame::flyThen(Node* tool, Vec2 to, double seconds, const Script& script) {
+    if (Node* parent = tool->parent()) to = parent->toNodeSpace(toWorldSpace(to));
+    std::vector<Action*> actions{MoveTo::create(seconds, to)};
+    runner_.append(script, actions);
     tool->runAction(seq(actions));
 }
 
@@ -308,30 +390,18 @@ void ActivityFrame::moveTo(Node* node, Vec2 point) {
     node->setPosition(parent ? parent->toNodeSpace(point) : point);
 }
 
-// --- scripts ------------------------------------------------------------------------------
-void ActivityFrame::appendActions(const Script& script, std::vector<Action*>& actions) {
-    for (const Cue& c : script) {
-        if (c.seconds >= 0) {
-            actions.push_back(wait(c.seconds));
-        } else {
-            auto act = c.act;
-            actions.push_back(call([this, act] { act(*this); }));
-        }
-    }
+void ActivityFrame::cueArm(int step, int item, bool on) {
+    if (on)
+        armStep(step, item);
+    else
+        disarmStep(step, item);
 }
 
-void ActivityFrame::runScript(const Script& script, Node* on) {
-    if (script.empty()) return;
-    std::vector<Action*> actions;
-    appendActions(script, actions);
-    (on ? on : this)->runAction(seq(actions));
+void ActivityFrame::cueHand(bool visible) {
+    if (hand_) hand_->setVisible(visible);
 }
 
-void ActivityFrame::runNow(const Script& script) {
-    for (const Cue& c : script)
-        if (c.act) c.act(*this);
-}
-
+// --- layouts and lookups ---------------------------------------------------------------------
 Timeline* ActivityFrame::loadMainLayout(const std::string& file) {
     Node* root = loadLayout(file);
     Timeline* main = loadTimeline(file);
@@ -343,15 +413,28 @@ Timeline* ActivityFrame::loadMainLayout(const std::string& file) {
     return main;
 }
 
-Timeline* ActivityFrame::timeline(const std::string& role) const {
-    auto it = timelines_.find(role);
+Timeline* ActivityFrame::attachTimeline(const std::string& name, const std::string& nodePath, const std::string& file) {
+    Timeline* t = loadTimeline(file);
+    if (Node* on = node(nodePath)) on->runAction(t);
+    t->gotoFrameAndPause(0);
+    registerTimeline(name, t);
+    return t;
+}
+
+Timeline* ActivityFrame::timeline(const std::string& name) const {
+    auto it = timelines_.find(name);
     return it == timelines_.end() ? nullptr : it->second;
 }
 
-Node* ActivityFrame::node(const std::string& name) const {
-    if (!root_) return nullptr;
-    Node* found = root_->findNamed(name);
-    if (!found) logAssetProblem("activity " + std::to_string(config_.number) + " has no node \"" + name + "\"");
+Node* ActivityFrame::findNode(const std::string& path) const {
+    if (path == ".") return const_cast<ActivityFrame*>(this);
+    if (Node* inLayout = findByPath(root_, path)) return inLayout;
+    return findByPath(const_cast<ActivityFrame*>(this), path);
+}
+
+Node* ActivityFrame::node(const std::string& path) const {
+    Node* found = findNode(path);
+    if (!found) logAssetProblem("activity " + std::to_string(config_.number) + " has no node \"" + path + "\"");
     return found;
 }
 
@@ -367,26 +450,22 @@ void ActivityFrame::showHandAt(Vec2 position) {
     hand_->setVisible(true);
 }
 
-void ActivityFrame::hideHand() {
+void ActivityFrame::hideHandPointer() {
     if (hand_) hand_->setVisible(false);
 }
 
-void ActivityFrame::celebrate() {
+void ActivityFrame::restartCelebration() {
     if (celebration_) celebration_->restart();
 }
 
 void ActivityFrame::praiseCue() {
     stopAllEffect();
-    celebrate();
-    playEffect("sounds/expressions/" + std::to_string(std::rand() % 9) + ".mp3", false);
+    restartCelebration();
+    playEffect(config_.praiseVoices + std::to_string(cueRandom(config_.praiseLines)) + ".mp3", false);
 }
 
 void ActivityFrame::girlAni() {
-    for (const Script& idle : idleScripts()) {
-        std::vector<Action*> actions;
-        appendActions(idle, actions);
-        runAction(forever(seq(actions)));
-    }
+    for (const Script& idle : idleScripts()) runner_.repeat(idle);
 }
 
 // --- leaving --------------------------------------------------------------------------------
@@ -434,6 +513,7 @@ void ActivityFrame::showInterAd() {
 }
 
 void ActivityFrame::endWithPopup() {
+    beforeEnding();
     playEffect("sounds/star-particles-2.mp3", false);
     playEffect("sounds/congratulation.mp3", false);
     LevelUp* popup = LevelUp::createLevelUp(nullptr, this, config_.number);

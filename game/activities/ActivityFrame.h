@@ -5,13 +5,16 @@
 // prologue, home and next, and the ending with the level-complete popup.
 // An activity configures it with a FrameConfig, builds its layouts, and
 // describes its steps as rows and scripts (StepRow, Script).
-#include <array>
 #include <map>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "activities/RubTask.h"
 #include "activities/Script.h"
+#include "activities/ScriptRunner.h"
+#include "activities/StepRow.h"
 #include "engine/events/Events.h"
 #include "engine/scene/Scene.h"
 #include "screens/loadAd.h"
@@ -28,13 +31,13 @@ class exitMenu;
 struct FrameConfig {
     enum class Interstitial { None, OnEnter, OnHomeTap, DuringPlay };
     int number = 1;
-    bool physics = false;              // activities 3, 4, 5
-    bool loadsAdsInInit = false;       // Root::loadAds(2) during set-up (activity 1)
-    bool writesHandOnScene = false;    // "handOnScene" = 2
-    bool adCover = false;              // the check-up's ad cover
+    bool physics = false;            // activities 3, 4, 5
+    bool loadsAdsInInit = false;     // Root::loadAds(2) during set-up (activity 1)
+    bool writesHandOnScene = false;  // "handOnScene" = 2
+    bool adCover = false;            // the check-up's ad cover
     engine::Vec2 nextPosition{30, 97};
     double nextScale = 1.0;
-    bool cameraButton = false;         // activity 6
+    bool cameraButton = false;  // activity 6
     engine::Vec2 handPosition{120, 540};
     Interstitial interstitial = Interstitial::None;
     int homeHandPointerPosition = 2;
@@ -43,64 +46,46 @@ struct FrameConfig {
     // The progress bar of the rub steps, and its fill (a child of the bar).
     std::string rubBar = "bar";
     std::string rubFill = "inner";
+    // The praise cue's voice: one of `praiseLines` numbered lines of this folder.
+    std::string praiseVoices = "sounds/expressions/";
+    int praiseLines = 9;
+    // After the rows, a touch-began that no row claimed starts the trail
+    // again at the touch (activities 3, 4, 5 do).
+    bool trailAgainAfterRows = false;
 };
 
-// How a rub step rubs (RubTask): its looping sound, the bar's growth per
-// counted move, and cues without waits run at once: on every move in contact
-// (the hand pointer is hidden then anyway), on each counted move, and on the
-// completing one (the celebration follows it).
-struct RubCues {
-    std::string sound = "sounds/tool/rubbing.mp3";
-    double fillStep = 0.004;
-    Script onContact;
-    Script onStep;
-    Script onDone;
-};
-
-// One step of an activity: a tap on a node, a drag of a tool onto a zone, or
-// a rub of a tool over a zone until the rub bar is full.
-struct StepRow {
-    enum class Gesture { Tap, Drag, Rub };
-    int step = 0;
-    Gesture gesture = Gesture::Tap;
-    std::string node;       // tap target, or what the finger takes the tool by
-    Script atOnce;          // tap: after the frame's tap prologue; drag, rub: on the grab
-    Script script;          // tap: run on the layer
-    // Drags and rubs.
-    std::string held;       // the tool, when it is not the node touched (a tissue from its box)
-    std::string zone;       // where the tool is dropped, or what it rubs
-    engine::Vec2 home;      // where the tool flies back when let go before the end
-    Script onDrop;          // drag: run on the tool once it meets the zone;
-                            // rub: on the tool after its 0.2 s flight home at the end
-    Script onRelease;       // after the flight home and 0.2 s; the gate opens after it
-    RubCues rub;            // rubs only
-};
-
-class ActivityFrame : public engine::Layer, public loadAd {
+class ActivityFrame : public engine::Layer, public loadAd, public CueStage {
 public:
-    static constexpr int kMaxSteps = 16;
+    // --- steps: plain steps are item 0; the items of a counted step are 1, 2, ... -------
+    void armStep(int step, int item = 0) { armed_.insert({step, item}); }
+    void disarmStep(int step, int item = 0) { armed_.erase({step, item}); }
+    bool isArmed(int step, int item = 0) const { return armed_.count({step, item}) > 0; }
+    bool isDragging(int step, int item = 0) const { return dragging_.count({step, item}) > 0; }
+    // Successes of a counted step so far (back to 0 once the count is complete).
+    int countOf(int step) const;
 
-    // --- used by scripts (cues) ---------------------------------------------------
-    void arm(int step) { armed_.at(step) = true; }
-    void disarm(int step) { armed_.at(step) = false; }
-    bool isArmed(int step) const { return armed_.at(step); }
-    bool isDragging(int step) const { return dragging_.at(step); }
+    // --- used by cues and by scenes -------------------------------------------------
     void praiseCue();
     void showHandAt(engine::Vec2 position);
-    void hideHand();
-    void celebrate();
+    void hideHandPointer();
+    void restartCelebration();
     void endWithPopup();
     void showInterAd();
     void girlAni();
-    engine::Timeline* timeline(const std::string& role) const;
-    // A node of the scene's layout by name (first match below the root).
-    engine::Node* node(const std::string& name) const;
-    // Runs a script as one action sequence on a node (the layer by default).
-    void runScript(const Script& script, engine::Node* on = nullptr);
-    // The script's cues as actions: waits stay waits, the rest become callbacks.
-    void appendActions(const Script& script, std::vector<engine::Action*>& actions);
-    // Runs the cues of a script that has no waits, here and now.
-    void runNow(const Script& script);
+    engine::Timeline* timeline(const std::string& name) const;
+    // A node by path ("working2/baby1"): first below the main layout's root,
+    // then anywhere on the layer; "." is the layer. Logs when there is none.
+    engine::Node* node(const std::string& path) const;
+    // The same without the log line, for tests that only ask.
+    engine::Node* findNode(const std::string& path) const;
+    // Cues before the first wait at once, the rest on `on` (the layer by default).
+    void runScript(const Script& script, engine::Node* on = nullptr) { runner_.run(script, on); }
+    // The cues of a script, waits skipped, here and now.
+    void runNow(const Script& script) { runner_.runNow(script); }
+    ScriptRunner& runner() { return runner_; }
+    // Starts a drag row's drag as if its node had been touched (a pick from
+    // a panel hands the finger a floating item).
+    void beginDrag(int step, int item = 0);
 
     // --- the frame's members, for scenes and tests --------------------------------
     engine::Sprite* homeButton() const { return home_; }
@@ -112,8 +97,13 @@ public:
     engine::Sprite* adCover() const { return adCover_; }
     exitMenu* exitDialog() const { return exit_; }
     engine::PhysicsWorld* physicsWorld() const { return physics_; }
+    engine::Node* screenEdge() const { return screenEdge_; }
     const FrameConfig& config() const { return config_; }
     const RubTask& rubTask() const { return rub_; }
+    // The rows of the steps the child can take now.
+    virtual const std::vector<StepRow>& steps() const { return rows_; }
+    // Every timeline the scene registered, by name (the asset check reads them).
+    const std::map<std::string, engine::Timeline*>& timelines() const { return timelines_; }
 
     bool onTouchBegan(engine::Touch& touch);
     void onTouchMoved(engine::Touch& touch);
@@ -127,8 +117,20 @@ public:
     void onEnter() override;
     void onEnterTransitionDidFinish() override;
 
+    // --- the stage the cues act on -------------------------------------------------
+    engine::Node* stageNode() override { return this; }
+    engine::Node* cueNode(const std::string& path) override { return node(path); }
+    engine::Timeline* cueTimeline(const std::string& name) override { return timeline(name); }
+    Music& cueMusic() override { return *this; }
+    void cuePraise() override { praiseCue(); }
+    void cueCelebrate() override { restartCelebration(); }
+    void cueArm(int step, int item, bool on) override;
+    void cueHand(bool visible) override;
+    void cueHandAt(engine::Vec2 position) override { showHandAt(position); }
+    void cueEnding() override { endWithPopup(); }
+
 protected:
-    explicit ActivityFrame(FrameConfig config) : config_(config) {}
+    explicit ActivityFrame(FrameConfig config) : config_(std::move(config)) {}
     // The frame's set-up, calling buildScene where the scene's layouts go.
     bool initFrame(engine::PhysicsWorld* world = nullptr);
     void setPhyWorld(engine::PhysicsWorld* world);
@@ -138,12 +140,19 @@ protected:
     virtual Script openingScript() = 0;
     // One script per idle character, each repeated forever by girlAni.
     virtual std::vector<Script> idleScripts() { return {}; }
-    virtual const std::vector<StepRow>& steps() const = 0;
+    // Runs first in the ending (the play activity asks the ad bridge here).
+    virtual void beforeEnding() {}
     // Hooks for steps that rows cannot describe; the default runs the rows.
     virtual bool sceneTouchBegan(engine::Vec2 point);
     virtual void sceneTouchMoved(engine::Vec2 point);
     virtual void sceneTouchEnded(engine::Vec2 point);
-    void registerTimeline(const std::string& role, engine::Timeline* timeline) { timelines_[role] = timeline; }
+
+    // The rows of steps(), set once while the scene is built.
+    void setSteps(std::vector<StepRow> rows) { rows_ = std::move(rows); }
+    void registerTimeline(const std::string& name, engine::Timeline* timeline) { timelines_[name] = timeline; }
+    // A timeline file run on a node of the layout, shown at frame 0 and paused,
+    // registered under `name`.
+    engine::Timeline* attachTimeline(const std::string& name, const std::string& nodePath, const std::string& file);
     void setLayoutRoot(engine::Node* root) { root_ = root; }
     // The activity's main layout: its tree at the origin, z 0, with its own
     // timeline running on it as the "main" timeline, which it returns.
@@ -151,17 +160,21 @@ protected:
     engine::Node* layoutRoot() const { return root_; }
     // Moves a node so its position is the design-space point.
     static void moveTo(engine::Node* node, engine::Vec2 point);
-    void setDragging(int step, bool on) { dragging_.at(step) = on; }
-    // The node a drag or rub row holds.
-    engine::Node* heldNode(const StepRow& row) const { return node(row.held.empty() ? row.node : row.held); }
-    void flyHome(const StepRow& row);
-    // Moves a tool in 0.2 s to a design-space point, then runs the script on it.
-    void flyThen(engine::Node* tool, engine::Vec2 home, const Script& script);
-    // One move of a rub row's tool (RubTask); at the end the tool flies home
-    // and the row's onDrop follows.
-    void rubMove(const StepRow& row, engine::Node* tool, engine::Node* zone);
 
 private:
+    struct Taker;  // a row, or one item of a counted row
+    std::vector<Taker> takersOf(const StepRow& row) const;
+    bool hits(const Taker& t, engine::Vec2 point) const;
+    void take(const Taker& t);
+    void dragMove(const Taker& t, engine::Vec2 point);
+    void rubMove(const Taker& t, engine::Node* tool, engine::Node* zone);
+    void release(const Taker& t);
+    Script successScript(const Taker& t);
+    engine::Node* heldNode(const Taker& t) const;
+    engine::Node* runOnNode(const StepRow& row, engine::Node* byDefault) const;
+    // Moves a tool in `seconds` to a design-space point, then runs the script on it.
+    void flyThen(engine::Node* tool, engine::Vec2 to, double seconds, const Script& script);
+
     void createButtons();
     void createHandPointer();
     void placeTrail();
@@ -170,8 +183,11 @@ private:
     engine::Vec2 touchPoint(const engine::Touch& touch) const;
 
     FrameConfig config_;
-    std::array<bool, kMaxSteps> armed_{};
-    std::array<bool, kMaxSteps> dragging_{};
+    ScriptRunner runner_{*this};
+    std::vector<StepRow> rows_;
+    std::set<std::pair<int, int>> armed_;
+    std::set<std::pair<int, int>> dragging_;
+    std::map<int, int> counts_;
     std::map<std::string, engine::Timeline*> timelines_;
     RubTask rub_;
     engine::Node* root_ = nullptr;
@@ -203,3 +219,16 @@ engine::Scene* createPlainActivityScene() {
     return scene;
 }
 
+// The physics activities (3, 4, 5): the scene steps a physics world, and the
+// layer is made with it (its `init(engine::PhysicsWorld*)` passes it to initFrame).
+template <class Activity>
+Activity* createPhysicsActivityLayer(engine::PhysicsWorld* world) {
+    return engine::makeAutoreleased<Activity>(world);
+}
+
+template <class Activity>
+engine::Scene* createPhysicsActivityScene() {
+    engine::Scene* scene = engine::Scene::createWithPhysics();
+    if (auto* layer = createPhysicsActivityLayer<Activity>(scene->physicsWorld())) scene->addChild(layer);
+    return scene;
+}

@@ -1,7 +1,10 @@
 #pragma once
-// Step scripts written as data: a short list of cues such as
-//   wait(0.3), mainOnce("bpIn"), wait(1.5), arm(2), handAt({525, 194})
-// that the activity frame turns into one engine action sequence.
+// Scripts written as data: a short list of cues such as
+//   wait(0.3), once("main", "bpIn"), wait(1.5), arm(2), handAt({525, 194})
+// read by one runner (ScriptRunner) on any stage, so an activity, a popup or
+// a menu can write its sequences the same way. A cue is a plain value: what
+// it does, the nodes, timeline, animation or sound it names, and its numbers;
+// `run` is the escape for the rare step no cue describes.
 #include <functional>
 #include <initializer_list>
 #include <string>
@@ -9,30 +12,130 @@
 
 #include "engine/core/Geometry.h"
 
-class ActivityFrame;
-
 struct Cue {
-    double seconds = -1;  // >= 0: a wait of that long; otherwise `act` runs
-    std::function<void(ActivityFrame&)> act;
+    enum class Kind {
+        Wait,          // seconds
+        Play,          // timeline `name` plays `animation`, once or `loop`
+        PauseAt,       // timeline `name` goes to frame `value` and pauses there
+        Sound,         // effect `name`, once or `loop`
+        StopSounds,    // every effect stops
+        RandomSound,   // `name` + N + ".mp3", N drawn from 0 to `value` - 1
+        Praise,        // the stage's praise: effects stop, celebration, a voice line
+        Celebrate,     // the celebration particle starts afresh
+        Arm,           // step `value` (its item `item` when not 0) accepts touches
+        Disarm,        // the reverse
+        HandAt,        // the hand pointer shows at `point`
+        ShowHand,      // the hand pointer shows where it is
+        HideHand,      // and hides
+        Show,          // `nodes` become visible
+        Hide,          // `nodes` become invisible
+        Move,          // `nodes` move to `point` in `seconds` (not waited for)
+        Place,         // `nodes` are put at `point` at once
+        Scale,         // `nodes` take the scale `amount`
+        Pulse,         // `nodes` pulse endlessly (0.3 s, 1.1, 1.0)
+        StopActions,   // `nodes` stop their actions
+        OpacityBy,     // `nodes` change their opacity by `value` (signed)
+        Opacity,       // `nodes` take the opacity `value`
+        FadeTo,        // `nodes` fade to opacity `value` in `seconds` (not waited for)
+        EmitterStart,  // particle emitters `nodes` start afresh
+        EmitterStop,   // and stop
+        Texture,       // sprites `nodes` show the picture `name`
+        GateOpen,      // the scene touch gate opens
+        GateClose,     // and closes
+        RunOn,         // the script `nested` starts on node `nodes[0]` ("." the stage's own)
+        Ending,        // the stage's ending (the level-complete popup)
+        Run,           // `fn`
+    };
+    Kind kind = Kind::Run;
+    std::vector<std::string> nodes;  // node paths: "grid/btn1" narrows, "." is the stage's own node
+    std::string name;                // timeline, sound file, picture, voice folder
+    std::string animation;
+    double seconds = 0;
+    double amount = 0;
+    engine::Vec2 point;
+    int value = 0;
+    int item = 0;
+    bool loop = false;
+    std::vector<Cue> nested;
+    std::function<void()> fn;
+
+    bool isWait() const { return kind == Kind::Wait; }
 };
 
 using Script = std::vector<Cue>;
 
+// Scripts put together: a + b runs a's cues, then b's.
+Script operator+(Script a, const Script& b);
+
 namespace cue {
+using Names = std::initializer_list<std::string>;
+
 Cue wait(double seconds);
-// Animations on a timeline the scene registered by role ("main", "hint").
-Cue play(std::string role, std::string animation, bool loop);
-inline Cue mainOnce(std::string animation) { return play("main", std::move(animation), false); }
-inline Cue mainLoop(std::string animation) { return play("main", std::move(animation), true); }
-inline Cue hintLoop(std::string animation) { return play("hint", std::move(animation), true); }
-Cue pause(std::string role, int frame);
+// Timelines by the name the stage registered them under ("main", "hint", "spa", ...).
+Cue play(std::string timeline, std::string animation, bool loop);
+inline Cue once(std::string timeline, std::string animation) {
+    return play(std::move(timeline), std::move(animation), false);
+}
+inline Cue loop(std::string timeline, std::string animation) {
+    return play(std::move(timeline), std::move(animation), true);
+}
+inline Cue mainOnce(std::string animation) {
+    return once("main", std::move(animation));
+}
+inline Cue mainLoop(std::string animation) {
+    return loop("main", std::move(animation));
+}
+inline Cue hintLoop(std::string animation) {
+    return loop("hint", std::move(animation));
+}
+Cue pause(std::string timeline, int frame);
+
 Cue sound(std::string file);
 Cue soundLoop(std::string file);
+Cue stopSounds();
+// One of `count` numbered lines of a folder ("sounds/tool/dress/" 0 to 4),
+// drawn from the engine's seeded generator; other effects go on.
+Cue randomSound(std::string folder, int count);
 Cue praise();
-Cue arm(int step);
+Cue celebrate();
+
+// Steps, and the items of a counted step (item 1, 2, ...).
+Cue arm(int step, int item = 0);
+Cue disarm(int step, int item = 0);
+// Every item from `first` to `last` of a counted step.
+Script armItems(int step, int first, int last);
+
 Cue handAt(engine::Vec2 position);
+Cue showHand();
+Cue hideHand();
+
 Cue show(std::string node);
+Cue show(Names nodes);
 Cue hide(std::string node);
+Cue hide(Names nodes);
+Cue move(std::string node, double seconds, engine::Vec2 to);
+Cue place(std::string node, engine::Vec2 at);
+Cue scaleTo(std::string node, double value);
+Cue scaleTo(Names nodes, double value);
+Cue pulse(std::string node);
+Cue pulse(Names nodes);
+Cue stopActions(std::string node);
+Cue opacityBy(std::string node, int delta);
+Cue opacityBy(Names nodes, int delta);
+Cue opacityTo(std::string node, int value);
+Cue opacityTo(Names nodes, int value);
+Cue fadeTo(std::string node, double seconds, int value);
+Cue emitterStart(std::string node);
+Cue emitterStop(std::string node);
+Cue texture(std::string sprite, std::string picture);
+Cue texture(Names sprites, std::string picture);
+
+Cue gateOpen();
+Cue gateClose();
+
+// Starts a script on another node; this script goes on at once. Home and
+// next stop the layer's actions only, so a script on a node outlives them.
+Cue on(std::string node, Script script);
 Cue ending();
-Cue run(std::function<void(ActivityFrame&)> fn);
+Cue run(std::function<void()> fn);
 }  // namespace cue

@@ -14,10 +14,7 @@ protected:
     void buildScene() override;
     Script openingScript() override;
     std::vector<Script> idleScripts() override;
-    const std::vector<StepRow>& steps() const override;
 
 private:
-    engine::Timeline* main_ = nullptr;
-    engine::Timeline* mother_ = nullptr;
-    engine::Timeline* child_ = nullptr;
+    std::vector<StepRow> rows();
 };

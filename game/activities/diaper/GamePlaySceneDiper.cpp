@@ -3,13 +3,10 @@
 #include "engine/actions/Action.h"
 #include "engine/layout/Bone.h"
 #include "engine/layout/Layout.h"
-#include "engine/scene/Sprite.h"
 
-using engine::FadeTo;
 using engine::MoveTo;
 using engine::Node;
 using engine::Scene;
-using engine::Timeline;
 using engine::Vec2;
 using namespace cue;
 using Baby = GamePlaySceneDiper::Baby;
@@ -38,187 +35,133 @@ const char* const kSelectionDiaperSound = "sounds/tool/diperselection.mp3";
 const char* const kIntoBinSound = "sounds/tool/dyper-put-in-bin.mp3";
 const char* const kSmellySound = "sounds/smellyDiper.mp3";
 
-GamePlaySceneDiper& diaper(ActivityFrame& f) {
-    return static_cast<GamePlaySceneDiper&>(f);
-}
-
-// --- cues on the baby being changed, and on plain nodes ----------------------------------
-Cue skinOpacityBy(Baby baby, const char* name, int delta) {
-    return run([baby, name, delta](ActivityFrame& f) {
-        Node* s = diaper(f).skin(baby, name);
-        s->setOpacity(s->opacity() + delta);
-    });
-}
-
-Cue skinOpacity(Baby baby, const char* name, int value) {
-    return run([baby, name, value](ActivityFrame& f) { diaper(f).skin(baby, name)->setOpacity(value); });
-}
-
-Cue showSkin(Baby baby, const char* name, bool visible) {
-    return run([baby, name, visible](ActivityFrame& f) { diaper(f).skin(baby, name)->setVisible(visible); });
-}
-
-Cue fadeSkinIn(Baby baby, const char* name, double seconds) {
-    return run([baby, name, seconds](ActivityFrame& f) {
-        diaper(f).skin(baby, name)->runAction(FadeTo::create(seconds, 255));
-    });
-}
-
-Cue opacityBy(const char* name, int delta) {
-    return run([name, delta](ActivityFrame& f) {
-        if (Node* n = f.node(name)) n->setOpacity(n->opacity() + delta);
-    });
-}
-
-Cue moveNode(const char* name, double seconds, Vec2 to) {
-    return run([name, seconds, to](ActivityFrame& f) {
-        if (Node* n = f.node(name)) n->runAction(MoveTo::create(seconds, to));
-    });
-}
-
-Cue place(const char* name, Vec2 at) {
-    return run([name, at](ActivityFrame& f) {
-        if (Node* n = f.node(name)) n->setPosition(at);
-    });
-}
-
-Cue pulse(const char* name) {
-    return run([name](ActivityFrame& f) {
-        if (Node* n = f.node(name)) f.scaleUpDown(n, 0.3, 1.1, 1.0);
-    });
-}
-
-Cue stopActions(const char* name) {
-    return run([name](ActivityFrame& f) {
-        if (Node* n = f.node(name)) n->stopAllActions();
-    });
-}
-
-// --- row shapes ------------------------------------------------------------------------------
-StepRow tapRow(int step, const char* node, Script atOnce, Script script) {
-    StepRow row;
-    row.step = step;
-    row.node = node;
-    row.atOnce = std::move(atOnce);
-    row.script = std::move(script);
-    return row;
-}
-
-// A tool dragged onto a zone; let go early it flies home and its hint comes back.
-StepRow dropRow(int step, const char* tool, const char* zone, Vec2 home, Script atOnce, Script onDrop,
-                const char* hint) {
-    StepRow row;
-    row.step = step;
-    row.gesture = StepRow::Gesture::Drag;
-    row.node = tool;
-    row.zone = zone;
-    row.home = home;
-    row.atOnce = std::move(atOnce);
-    row.onDrop = std::move(onDrop);
-    row.onRelease = {hintLoop(hint)};
-    return row;
-}
-
-// A tool rubbed over the care zone until the bar is full.
-StepRow rubRow(int step, const char* touched, const char* tool, Vec2 home, Script atOnce, RubCues rub, Script onDone,
-               Script onRelease) {
-    StepRow row;
-    row.step = step;
-    row.gesture = StepRow::Gesture::Rub;
-    row.node = touched;
-    row.held = tool;
-    row.zone = "dummy";
-    row.home = home;
-    row.atOnce = std::move(atOnce);
-    row.rub = std::move(rub);
-    row.onDrop = std::move(onDone);
-    row.onRelease = std::move(onRelease);
-    return row;
-}
 }  // namespace
+
+// Where a skin hangs on a baby's diaper bone.
+std::string GamePlaySceneDiper::skinPath(Baby baby, const std::string& name) {
+    return std::string(baby == Baby::Boy ? "Baby1" : "Baby2") + "/centerBone/bodyBone/diperBone/" + name;
+}
 
 // --- the steps of one baby's pass ------------------------------------------------------------------
 // Both babies' tables hold every step; they differ in whose skins change and
 // in how the pass ends (the boy's leads to the girl, the girl's to the popup).
+// Taps celebrate and put the hand away; tools let go early fly home, and
+// after 0.2 s their hint comes back.
 std::vector<StepRow> GamePlaySceneDiper::passRows(Baby baby) {
     const bool boy = baby == Baby::Boy;
-    using Self = GamePlaySceneDiper;
-    auto turnTo = [](Baby b) { return run([b](ActivityFrame& f) { diaper(f).setTurn(b); }); };
-    auto selectable = [](bool on) { return run([on](ActivityFrame& f) { diaper(f).setSelectable(on); }); };
+    auto skin = [baby](const char* name) { return skinPath(baby, name); };
+    auto turnTo = [this](Baby b) { return run([this, b] { setTurn(b); }); };
+    Script pickable, unpickable;
+    for (int n = 1; n <= kDiapers; ++n) {
+        pickable.push_back(arm(kPickFirst + n - 1));
+        unpickable.push_back(disarm(kPickFirst + n - 1));
+    }
 
     RubCues tissue;
-    tissue.onStep = {skinOpacityBy(baby, "babyDirt", -1)};
-    tissue.onDone = {skinOpacity(baby, "babyDirt", 0)};
+    tissue.onStep = {opacityBy(skin("babyDirt"), -1)};
+    tissue.onFinal = {opacityTo(skin("babyDirt"), 0)};
     RubCues cream;
-    cream.onStep = {skinOpacityBy(baby, "babyCareem", +1), opacityBy("applycareem", -1)};
-    cream.onDone = {skinOpacity(baby, "babyCareem", 255), hide("applycareem")};
+    cream.onStep = {opacityBy(skin("babyCareem"), +1), opacityBy("applycareem", -1)};
+    cream.onFinal = {opacityTo(skin("babyCareem"), 255), hide("applycareem")};
 
     Script powderDone{wait(0.5),
                       mainOnce("powderMove"),
-                      fadeSkinIn(baby, "babyPowder", 4.5),
+                      fadeTo(skin("babyPowder"), 4.5, 255),
                       soundLoop("sounds/tool/powderapply.mp3"),
                       wait(4.5),
                       praise(),
                       wait(1.5)};
     if (boy) powderDone.push_back(sound("sounds/rashes-tube.mp3"));
-    powderDone.insert(powderDone.end(), {hintLoop("handCareem"), cue::arm(kCream)});
+    powderDone = powderDone + Script{hintLoop("handCareem"), arm(kCream)};
 
     Script newDiaperOn{wait(0.5), mainOnce("diperChange")};
     if (boy) newDiaperOn.push_back(sound(kIntoBinSound));
-    newDiaperOn.insert(newDiaperOn.end(),
-                       {wait(1.5), hide("diperChange"), showSkin(baby, "diper", true), praise(), wait(1.5)});
-    if (boy) {
-        newDiaperOn.insert(newDiaperOn.end(), {show("girlSelect"), moveNode("girlSelect", 0.2, kGirlSelectShown),
-                                               pulse("girlSelect"), wait(0.3), cue::arm(kGirl)});
-    } else {
+    newDiaperOn = newDiaperOn + Script{wait(1.5), hide("diperChange"), show(skin("diper")), praise(), wait(1.5)};
+    if (boy)
+        newDiaperOn = newDiaperOn + Script{show("girlSelect"), move("girlSelect", 0.2, kGirlSelectShown),
+                                           pulse("girlSelect"), wait(0.3), arm(kGirl)};
+    else
         newDiaperOn.push_back(ending());
-    }
 
-    return {
-        tapRow(kLight, "light", {pause("main", 20)},
-               {wait(1.5), mainOnce("binIn"), turnTo(Baby::Boy), wait(1.5), sound(kSmellySound), hintLoop("hand1"),
-                cue::arm(kDirtyDiaper)}),
-        dropRow(
-            kDirtyDiaper, "itemDrop", "binFront", {281, 85},
-            {pause("hint", 0), pause("main", 70), show("itemDrop"), showSkin(baby, "dirtyDiper", false)},
-            {wait(0.5), mainOnce("itemDrop"), sound(kIntoBinSound), wait(1.5), praise(), wait(1.5), mainOnce("binOut"),
-             wait(1.5), mainOnce("btnIn"), wait(2.5), hintLoop("handTissue"), cue::arm(kTissue)},
-            "hand1"),
-        rubRow(kTissue, "tissueBox", "tissue", {815, 217}, {pause("hint", 0), show("tissue")}, tissue,
-               {hide("tissue"), praise(), wait(1.5), hintLoop("handPowder"), cue::arm(kPowder)},
-               {hide("tissue"), hintLoop("handTissue")}),
-        dropRow(kPowder, "powder", "dummy", {815, 217}, {pause("hint", 0)}, powderDone, "handPowder"),
-        dropRow(kCream, "careem", "dummy", {892, 137}, {pause("hint", 0)},
-                {wait(0.5), mainOnce("careemMove"), wait(3.5), praise(), wait(1.5), hintLoop("handDown"),
-                 cue::arm(kCreamRub)},
-                "handCareem"),
-        rubRow(kCreamRub, "handDown", "handDown", {261, 87}, {pause("hint", 360)}, cream,
-               {pause("hint", 0), praise(), wait(1.5), pulse("diperBtn"), cue::arm(kDiaperButton)},
-               {hintLoop("handDown")}),
-        tapRow(kDiaperButton, "diperBtn",
-               {stopActions("diperBtn"), show("gridDiper"), moveNode("Mummy", 0.2, kMotherAway)},
-               {wait(0.2), mainOnce("btnOut"), wait(1), selectable(true)}),
-        tapRow(kTick, "tickBtn",
-               {stopActions("tickBtn"), hide("tickBtn"), hide("gridDiper"), moveNode("Mummy", 0.2, kMotherHere),
-                selectable(false)},
-               {wait(0.2), sound("sounds/tool/newdiaper.mp3"), hintLoop("handDiper"), cue::arm(kNewDiaper)}),
-        dropRow(kNewDiaper, "diperChange", "dummy", kNewDiaperHome, {pause("hint", 0)}, newDiaperOn, "handDiper"),
-        tapRow(
-            kGirl, "girlSelect",
-            {hide("girlSelect"), turnTo(Baby::Girl), run([](ActivityFrame& f) {
-                 Self& s = diaper(f);
-                 s.babyNode(Baby::Boy)->runAction(MoveTo::create(0.5, kBabyAway));
-                 s.babyNode(Baby::Girl)->runAction(MoveTo::create(0.5, kBabyHere));
-             }),
-             place("diperChange", kNewDiaperHome)},
-            {wait(1.5), mainOnce("binIn"), wait(1.5), sound(kSmellySound), hintLoop("hand1"), cue::arm(kDirtyDiaper)}),
+    std::vector<StepRow> rows{
+        row::tap(kLight, "light",
+                 {pause("main", 20), wait(1.5), mainOnce("binIn"), turnTo(Baby::Boy), wait(1.5), sound(kSmellySound),
+                  hintLoop("hand1"), arm(kDirtyDiaper)})
+            .celebrating()
+            .hidingHand(),
+        row::drag(kDirtyDiaper, "itemDrop", "binFront", {281, 85},
+                  {pause("hint", 0), pause("main", 70), show("itemDrop"), hide(skin("dirtyDiper"))},
+                  {wait(0.5), mainOnce("itemDrop"), sound(kIntoBinSound), wait(1.5), praise(), wait(1.5),
+                   mainOnce("binOut"), wait(1.5), mainOnce("btnIn"), wait(2.5), hintLoop("handTissue"), arm(kTissue)},
+                  {wait(0.2), hintLoop("hand1")}),
+        row::rub(kTissue, "tissueBox", "tissue", "dummy", {815, 217}, {pause("hint", 0), show("tissue")}, tissue,
+                 {hide("tissue"), praise(), wait(1.5), hintLoop("handPowder"), arm(kPowder)},
+                 {wait(0.2), hide("tissue"), hintLoop("handTissue")}),
+        row::drag(kPowder, "powder", "dummy", {815, 217}, {pause("hint", 0)}, powderDone,
+                  {wait(0.2), hintLoop("handPowder")}),
+        row::drag(
+            kCream, "careem", "dummy", {892, 137}, {pause("hint", 0)},
+            {wait(0.5), mainOnce("careemMove"), wait(3.5), praise(), wait(1.5), hintLoop("handDown"), arm(kCreamRub)},
+            {wait(0.2), hintLoop("handCareem")}),
+        row::rub(kCreamRub, "handDown", "handDown", "dummy", {261, 87}, {pause("hint", 360)}, cream,
+                 {pause("hint", 0), praise(), wait(1.5), pulse("diperBtn"), arm(kDiaperButton)},
+                 {wait(0.2), hintLoop("handDown")}),
+        row::tap(kDiaperButton, "diperBtn",
+                 Script{stopActions("diperBtn"), show("gridDiper"), move("Mummy", 0.2, kMotherAway), wait(0.2),
+                        mainOnce("btnOut"), wait(1)} +
+                     pickable)
+            .celebrating()
+            .hidingHand(),
+        row::tap(kTick, "tickBtn",
+                 Script{stopActions("tickBtn"), hide({"tickBtn", "gridDiper"}), move("Mummy", 0.2, kMotherHere)} +
+                     unpickable +
+                     Script{wait(0.2), sound("sounds/tool/newdiaper.mp3"), hintLoop("handDiper"), arm(kNewDiaper)})
+            .celebrating()
+            .hidingHand(),
+        row::drag(kNewDiaper, "diperChange", "dummy", kNewDiaperHome, {pause("hint", 0)}, newDiaperOn,
+                  {wait(0.2), hintLoop("handDiper")}),
+        row::tap(kGirl, "girlSelect",
+                 {hide("girlSelect"), turnTo(Baby::Girl), move("Baby1", 0.5, kBabyAway), move("Baby2", 0.5, kBabyHere),
+                  place("diperChange", kNewDiaperHome), wait(1.5), mainOnce("binIn"), wait(1.5), sound(kSmellySound),
+                  hintLoop("hand1"), arm(kDirtyDiaper)})
+            .celebrating()
+            .hidingHand(),
     };
+    // The pick from the grid: the touched diaper grows, the tick shows and
+    // pulses afresh (a later pick stops the earlier pulse, so they never pile
+    // up), and both babies' new diaper takes its picture. Picking again is
+    // allowed until the tick.
+    for (int n = 1; n <= kDiapers; ++n) {
+        const std::string choice = "gridDiper/selectDiper" + std::to_string(n);
+        const std::string picture = "diper/" + std::to_string(n) + ".png";
+        Script pick;
+        for (int other = 1; other <= kDiapers; ++other)
+            pick.push_back(scaleTo("gridDiper/selectDiper" + std::to_string(other), 1.0));
+        pick = pick +
+               Script{scaleTo(choice, 1.1),
+                      show("tickBtn"),
+                      texture({skinPath(Baby::Boy, "diper"), skinPath(Baby::Girl, "diper"), "diperChange"}, picture),
+                      show("diperChange"),
+                      stopActions("tickBtn"),
+                      scaleTo("tickBtn", 1.0),
+                      pulse("tickBtn"),
+                      arm(kTick)};
+        rows.push_back(row::tap(kPickFirst + n - 1, choice, pick)
+                           .through("gridDiper")
+                           .withSound(kSelectionDiaperSound)
+                           .staysArmed());
+    }
+    return rows;
 }
 
 // --- scene -----------------------------------------------------------------------------------------
-Scene* GamePlaySceneDiper::createScene() { return createPlainActivityScene<GamePlaySceneDiper>(); }
+Scene* GamePlaySceneDiper::createScene() {
+    return createPlainActivityScene<GamePlaySceneDiper>();
+}
 
-GamePlaySceneDiper* GamePlaySceneDiper::create() { return createActivityLayer<GamePlaySceneDiper>(); }
+GamePlaySceneDiper* GamePlaySceneDiper::create() {
+    return createActivityLayer<GamePlaySceneDiper>();
+}
 
 GamePlaySceneDiper::GamePlaySceneDiper()
     : ActivityFrame(diaperFrame()), boyRows_(passRows(Baby::Boy)), girlRows_(passRows(Baby::Girl)) {}
@@ -228,32 +171,22 @@ bool GamePlaySceneDiper::init() {
 }
 
 void GamePlaySceneDiper::buildScene() {
-    main_ = loadMainLayout("Level1.csb");
+    loadMainLayout("Level1.csb");
     layout_ = layoutRoot();
-
-    hint_ = engine::loadTimeline("Level1Indication.csb");
-    layout_->requireChild("Indication")->runAction(hint_);
-    hint_->gotoFrameAndPause(0);
-    registerTimeline("hint", hint_);
+    attachTimeline("hint", "Indication", "Level1Indication.csb");
 
     mother_ = layout_->requireChild("Mummy");
-    motherTimeline_ = engine::loadTimeline("Level1Mother.csb");
-    mother_->runAction(motherTimeline_);
-    motherTimeline_->gotoFrameAndPause(0);
+    attachTimeline("mother", "Mummy", "Level1Mother.csb");
     mother_->runAction(MoveTo::create(0.2, kMotherHere));
 
     boy_ = layout_->requireChild("Baby1");
-    boyTimeline_ = engine::loadTimeline("Level1BabyBoy.csb");
     girl_ = layout_->requireChild("Baby2");
-    girlTimeline_ = engine::loadTimeline("Level1BabyGirl.csb");
-    auto settle = [](Node* baby, Timeline* timeline, Vec2 at) {
-        baby->runAction(timeline);
-        timeline->gotoFrameAndPause(0);
-        timeline->play("Breathing", true);
-        baby->runAction(MoveTo::create(0.2, at));
+    auto settle = [this](const char* name, const char* baby, const char* file, Vec2 at) {
+        attachTimeline(name, baby, file)->play("Breathing", true);
+        node(baby)->runAction(MoveTo::create(0.2, at));
     };
-    settle(boy_, boyTimeline_, kBabyHere);
-    settle(girl_, girlTimeline_, kBabyAway);
+    settle("boy", "Baby1", "Level1BabyBoy.csb", kBabyHere);
+    settle("girl", "Baby2", "Level1BabyGirl.csb", kBabyAway);
     resetSkins(Baby::Boy);
     resetSkins(Baby::Girl);
 
@@ -261,16 +194,14 @@ void GamePlaySceneDiper::buildScene() {
         layout_->requireChild(name);
     layout_->requireChild("tissue")->setVisible(false);
     layout_->requireChild("applycareem")->setOpacity(255);
-    tick_ = layout_->requireChild("tickBtn");
-    tick_->setScale(0);
-    tick_->setVisible(false);
-    diperChange_ = layout_->requireChild("diperChange");
-    diperChange_->setVisible(false);
-    grid_ = layout_->requireChild("gridDiper");
-    grid_->setVisible(false);
-    for (int n = 1; n <= kDiapers; ++n) grid_->requireChild("selectDiper" + std::to_string(n));
-    girlSelect_ = layout_->requireChild("girlSelect");
-    girlSelect_->runAction(MoveTo::create(0.2, kGirlSelectAway));
+    Node* tick = layout_->requireChild("tickBtn");
+    tick->setScale(0);
+    tick->setVisible(false);
+    layout_->requireChild("diperChange")->setVisible(false);
+    Node* grid = layout_->requireChild("gridDiper");
+    grid->setVisible(false);
+    for (int n = 1; n <= kDiapers; ++n) grid->requireChild("selectDiper" + std::to_string(n));
+    layout_->requireChild("girlSelect")->runAction(MoveTo::create(0.2, kGirlSelectAway));
     Node* bar = layout_->requireChild("bar");
     bar->setVisible(false);
     bar->setLocalZ(1);
@@ -291,22 +222,15 @@ Node* GamePlaySceneDiper::skin(Baby baby, const std::string& name) const {
 }
 
 Script GamePlaySceneDiper::openingScript() {
-    return {wait(2), sound("sounds/startBaby.mp3"), run([](ActivityFrame& f) {
-                f.handPointer()->setVisible(true);
-                f.arm(kLight);
-                f.girlAni();
-            })};
+    return {wait(2), sound("sounds/startBaby.mp3"), showHand(), arm(kLight), run([this] { girlAni(); })};
 }
 
 std::vector<Script> GamePlaySceneDiper::idleScripts() {
-    auto once = [](Timeline* t, const char* name) { return run([t, name](ActivityFrame&) { t->play(name, false); }); };
-    Timeline* boy = boyTimeline_;
-    Timeline* girl = girlTimeline_;
-    Timeline* mother = motherTimeline_;
     return {
-        {wait(0.5), once(boy, "ani1"), wait(2.5), once(boy, "Breathing"), wait(3.5)},
-        {wait(0.5), once(girl, "ani1"), wait(2.5), once(girl, "Breathing"), wait(3.5)},
-        {wait(0.5), once(mother, "ani2"), wait(4), once(mother, "Breathing"), wait(3.5), once(mother, "ani1"), wait(4)},
+        {wait(0.5), once("boy", "ani1"), wait(2.5), once("boy", "Breathing"), wait(3.5)},
+        {wait(0.5), once("girl", "ani1"), wait(2.5), once("girl", "Breathing"), wait(3.5)},
+        {wait(0.5), once("mother", "ani2"), wait(4), once("mother", "Breathing"), wait(3.5), once("mother", "ani1"),
+         wait(4)},
     };
 }
 
@@ -317,39 +241,4 @@ const std::vector<StepRow>& GamePlaySceneDiper::steps() const {
 void GamePlaySceneDiper::setTurn(Baby baby) {
     boysTurn_ = baby == Baby::Boy;
     girlsTurn_ = baby == Baby::Girl;
-}
-
-void GamePlaySceneDiper::setSelectable(bool on) {
-    selectable_.fill(on);
-}
-
-// --- touches ---------------------------------------------------------------------------------------
-bool GamePlaySceneDiper::sceneTouchBegan(Vec2 point) {
-    ActivityFrame::sceneTouchBegan(point);
-    pickDiaper(point);
-    return true;
-}
-
-void GamePlaySceneDiper::pickDiaper(Vec2 point) {
-    const Vec2 inGrid = grid_->toNodeSpace(toWorldSpace(point));
-    for (int n = 1; n <= kDiapers; ++n) {
-        Node* choice = grid_->requireChild("selectDiper" + std::to_string(n));
-        if (!selectable_[n] || !choice->boundingBox().contains(inGrid)) continue;
-        playEffect(kSelectionDiaperSound, false);
-        for (int other = 1; other <= kDiapers; ++other)
-            grid_->requireChild("selectDiper" + std::to_string(other))->setScale(1.0);
-        choice->setScale(1.1);
-        tick_->setVisible(true);
-        const std::string picture = "diper/" + std::to_string(n) + ".png";
-        for (Baby baby : {Baby::Boy, Baby::Girl})
-            if (auto* sprite = dynamic_cast<engine::Sprite*>(skin(baby, "diper"))) sprite->setTexture(picture);
-        if (auto* sprite = dynamic_cast<engine::Sprite*>(diperChange_)) sprite->setTexture(picture);
-        diperChange_->setVisible(true);
-        // A later pick starts the pulse again; the earlier one goes, so the
-        // pulses never pile up on the button.
-        tick_->stopAllActions();
-        tick_->setScale(1.0);
-        scaleUpDown(tick_, 0.3, 1.1, 1.0);
-        arm(kTick);
-    }
 }
