@@ -535,7 +535,7 @@ def label_svg(cv, box, p):
 KNOWN = {"size", "shape", "fill", "stroke", "strokeWidth", "radius", "gloss", "label", "labelColor",
          "labelSize", "labelOutline", "font", "bold", "shadow", "background", "padding", "layers",
          "points", "inner", "turn", "core", "eyes", "mouth", "cheeks", "hair", "collar", "motif", "accent",
-         "sleeve", "skin", "handle", "depth", "pressed", "groove", "box", "comment", "rotate"}
+         "sleeve", "skin", "handle", "depth", "pressed", "groove", "box", "comment", "rotate", "markup"}
 
 
 def draw_layer(cv, box, p):
@@ -578,7 +578,14 @@ def picture_svg(p):
     if p.get("background") not in (None, "none"):
         body += f'<rect x="0" y="0" width="{w}" height="{h}" {cv.paint(p["background"])}/>'
     main = {k: v for k, v in p.items() if k not in ("size", "layers", "background", "padding", "comment")}
-    body += draw_layer(cv, Box(pad, pad, w - 2 * pad, h - 2 * pad), main)
+    if "markup" in main:
+        # SVG elements a .py table composed itself, in the picture's pixels
+        # (top-left origin): art no template draws, still one entry a picture.
+        if not isinstance(main["markup"], str):
+            raise ShapeError("'markup' must be a string of SVG elements")
+        body += main["markup"]
+    else:
+        body += draw_layer(cv, Box(pad, pad, w - 2 * pad, h - 2 * pad), main)
     for i, layer in enumerate(p.get("layers", [])):
         if not isinstance(layer, dict):
             raise ShapeError(f"layer {i} must be an object")
