@@ -101,12 +101,15 @@ void Director::step() {
     if (!animating_ || ended_) return;
     ++frame_;
     time_ = frame_ * interval_;
+    // Any phase may end the game; the rest of the step is skipped then, so
+    // nothing that follows the end reaches the host, the store or the screen:
+    // the flush below is all that is left.
     mainQueue_.drain();
-    dispatchInput();
-    scheduler_.step(interval_, frame_);
-    stepSwitch(interval_);
-    if (renderer_ && (renderEveryFrame_ || !captures_.empty())) render();
-    if (!captures_.empty()) {
+    if (!ended_) dispatchInput();
+    if (!ended_) scheduler_.step(interval_, frame_);
+    if (!ended_) stepSwitch(interval_);
+    if (!ended_ && renderer_ && (renderEveryFrame_ || !captures_.empty())) render();
+    if (!ended_ && !captures_.empty()) {
         auto captures = std::move(captures_);
         captures_.clear();
         Image frame = renderer_ ? renderer_->readPixels() : Image{};
@@ -133,7 +136,7 @@ void Director::advance(double seconds) {
 
 // --- input --------------------------------------------------------------------------
 void Director::dispatchInput() {
-    while (!input_.empty()) {
+    while (!input_.empty() && !ended_) {
         InputEvent e = input_.front();
         input_.pop_front();
         using K = InputEvent::Kind;
@@ -250,33 +253,41 @@ Vec2 Director::designToView(Vec2 design) const {
 
 // --- drawing ---------------------------------------------------------------------------
 namespace {
+// Where a subtree draws: the global z it inherits (or was given) and
+// whether it lies under an overlay.
+struct DrawTier {
+    bool overlay = false;
+    double globalZ = 0;
+    bool operator<(const DrawTier& o) const { return overlay != o.overlay ? !overlay : globalZ < o.globalZ; }
+};
+
 struct DrawItem {
     Node* node;
     Affine world;
     double opacity;
-    std::size_t sequence;
+    DrawTier tier;
 };
 
-void collect(Node* node, const Affine& parentWorld, double parentOpacity, bool parentCascades, bool includeHidden,
-             std::vector<DrawItem>& out) {
+void collect(Node* node, const Affine& parentWorld, double parentOpacity, bool parentCascades, DrawTier parentTier,
+             bool includeHidden, std::vector<DrawItem>& out) {
     if (!includeHidden && !node->isVisible()) return;
     Affine world = parentWorld * node->nodeToParent();
     double opacity = (node->opacity() / 255.0) * (parentCascades ? parentOpacity : 1.0);
+    DrawTier tier{parentTier.overlay || node->isOverlay(), node->hasGlobalZ() ? node->globalZ() : parentTier.globalZ};
     auto children = node->sortedChildren();
     std::size_t i = 0;
     for (; i < children.size() && children[i]->localZ() < 0; ++i)
-        collect(children[i], world, opacity, node->cascadesOpacity(), includeHidden, out);
-    out.push_back({node, world, opacity, out.size()});
+        collect(children[i], world, opacity, node->cascadesOpacity(), tier, includeHidden, out);
+    out.push_back({node, world, opacity, tier});
     for (; i < children.size(); ++i)
-        collect(children[i], world, opacity, node->cascadesOpacity(), includeHidden, out);
+        collect(children[i], world, opacity, node->cascadesOpacity(), tier, includeHidden, out);
 }
 
 std::vector<DrawItem> drawList(Scene* scene, bool includeHidden) {
     std::vector<DrawItem> items;
     if (!scene) return items;
-    collect(scene, Affine::identity(), 1.0, false, includeHidden, items);
-    std::stable_sort(items.begin(), items.end(),
-                     [](const DrawItem& a, const DrawItem& b) { return a.node->globalZ() < b.node->globalZ(); });
+    collect(scene, Affine::identity(), 1.0, false, DrawTier{}, includeHidden, items);
+    std::stable_sort(items.begin(), items.end(), [](const DrawItem& a, const DrawItem& b) { return a.tier < b.tier; });
     return items;
 }
 }  // namespace

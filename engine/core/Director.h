@@ -142,7 +142,8 @@ public:
     // Saves the next rendered frame as PNG at path (in the writable folder
     // when relative); done(ok, fullPath) runs on the main thread.
     void captureNextFrame(const std::string& path, std::function<void(bool, const std::string&)> done);
-    // Visible nodes in drawing order (global z, then tree order by local z).
+    // Visible nodes in drawing order: overlays last, then by global z (passed
+    // down the tree), then tree order by local z.
     std::vector<Node*> drawOrder(bool includeHidden = false) const;
 
 private:

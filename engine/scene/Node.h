@@ -67,8 +67,20 @@ public:
     // Drawing order.
     int localZ() const { return localZ_; }
     void setLocalZ(int z);
+    // A node given a global z draws its whole subtree with it, except the
+    // parts below that are given one of their own; globalZ() is the value
+    // given to this node (0 when none was).
     double globalZ() const { return globalZ_; }
-    void setGlobalZ(double z) { globalZ_ = z; }
+    void setGlobalZ(double z) {
+        globalZ_ = z;
+        hasGlobalZ_ = true;
+    }
+    bool hasGlobalZ() const { return hasGlobalZ_; }
+    // An overlay and its subtree draw above everything else in the scene and
+    // are touched first, whatever the global z-orders; among overlays the
+    // usual order holds.
+    bool isOverlay() const { return overlay_; }
+    void setOverlay(bool on) { overlay_ = on; }
     std::size_t arrival() const { return arrival_; }
 
     // Tree.
@@ -150,6 +162,8 @@ private:
     bool cascadeOpacity_ = false;
     int localZ_ = 0;
     double globalZ_ = 0;
+    bool hasGlobalZ_ = false;
+    bool overlay_ = false;
     std::size_t arrival_ = 0;
     Node* parent_ = nullptr;
     std::vector<RefPtr<Node>> children_;

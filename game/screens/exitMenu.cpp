@@ -39,6 +39,9 @@ exitMenu::~exitMenu() {
 
 bool exitMenu::init(Menu* menu, Layer* layer) {
     if (!Layer::init()) return false;
+    // Above every screen and popup (the level-complete popup included), in
+    // the picture and for touches, whatever z-orders the owner gives it.
+    setOverlay(true);
     menu_ = menu;
     owner_ = layer;
     logDebug("EM 1");
@@ -150,13 +153,19 @@ void exitMenu::openSceneGateLater() {
 
 void exitMenu::writeExitVisible(bool visible) { store().setBool(keys::kExitVisible, visible); }
 
+// A touch on "yes" or "no" is the dialog's alone; any other touch goes on
+// to the screen below.
 bool exitMenu::onTouchBegan(Touch& touch) {
     if (locked_ || !text_) return false;
     const Vec2 point = text_->toNodeSpace(touch.location());
-    if (no_->boundingBox().contains(point)) closeByNo();
     if (yes_->boundingBox().contains(point)) {
         writeExitVisible(false);
         Director::instance().end(0);
+        return true;
+    }
+    if (no_->boundingBox().contains(point)) {
+        closeByNo();
+        return true;
     }
     return false;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The leave-the-game dialog: the back key opens and closes it over the main
-// menu or an activity; "yes" ends the game, "no" closes it. It never claims
-// a touch, so the screen below still gets every one.
+// menu or an activity; "yes" ends the game, "no" closes it. It lies above
+// everything else on the screen; it claims only the touches on its "yes" and
+// "no", so the screen below still gets every other one.
 #include "engine/core/Ref.h"
 #include "engine/events/Events.h"
 #include "engine/scene/Scene.h"

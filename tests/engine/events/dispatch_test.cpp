@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/actions/Action.h"
 #include "engine/core/Director.h"
 #include "engine/events/Events.h"
 #include "engine/scene/Scene.h"
@@ -56,7 +57,8 @@ TEST_F(DispatchTest, BeganVisitsLowFixedThenNodesFrontToBackThenHighFixed) {
     d.addListener(listen("front", false, false), front);
     d.addListener(listen("behind", false, false), behindAll);
     touch(InputEvent::Kind::TouchBegan);
-    EXPECT_EQ(calls, (std::vector<std::string>{"low:began", "front:began", "back:began", "behind:began", "high:began"}));
+    EXPECT_EQ(calls,
+              (std::vector<std::string>{"low:began", "front:began", "back:began", "behind:began", "high:began"}));
 }
 
 TEST_F(DispatchTest, GlobalZOrdersBeforeTreeOrder) {
@@ -70,10 +72,24 @@ TEST_F(DispatchTest, GlobalZOrdersBeforeTreeOrder) {
     EXPECT_EQ(calls, (std::vector<std::string>{"b:began", "a:began"}));
 }
 
+TEST_F(DispatchTest, AnOverlayIsTouchedBeforeAnyGlobalZ) {
+    auto& d = Director::instance().dispatcher();
+    Node* loud = addNode("loud", 100);
+    loud->setGlobalZ(1e9);
+    Node* overlay = addNode("overlay", 0);
+    overlay->setOverlay(true);
+    Node* inside = Node::create();
+    overlay->addChild(inside);
+    d.addListener(listen("loud", false, false), loud);
+    d.addListener(listen("inside", false, false), inside);
+    touch(InputEvent::Kind::TouchBegan);
+    EXPECT_EQ(calls, (std::vector<std::string>{"inside:began", "loud:began"}));
+}
+
 TEST_F(DispatchTest, SwallowingClaimStopsTheBeganAndOnlyClaimersGetTheRest) {
     auto& d = Director::instance().dispatcher();
-    d.addListener(listen("first", false, true), -3);   // declines: passes on
-    d.addListener(listen("claimer", true, false), -2); // claims, lets others see it
+    d.addListener(listen("first", false, true), -3);    // declines: passes on
+    d.addListener(listen("claimer", true, false), -2);  // claims, lets others see it
     d.addListener(listen("swallower", true, true), -1);
     d.addListener(listen("never", true, true), 1);
     touch(InputEvent::Kind::TouchBegan);
@@ -138,4 +154,30 @@ TEST_F(DispatchTest, MovesAndReleasesWithoutAPressAreIgnored) {
     touch(InputEvent::Kind::TouchMoved);
     touch(InputEvent::Kind::TouchEnded);
     EXPECT_TRUE(calls.empty());
+}
+
+TEST_F(DispatchTest, AnEndInATouchIsTheLastThingTheStepDoes) {
+    auto& director = Director::instance();
+    int actionRuns = 0, keys = 0;
+    Node* node = addNode("node", 0);
+    node->runAction(forever(seq({wait(1.0 / 30), call([&] { ++actionRuns; })})));
+    TouchListener* quit = listen("quit", true, false);
+    quit->onBegan = [&](Touch&) {
+        director.end(0);
+        return false;
+    };
+    director.dispatcher().addListener(quit, node);
+    KeyListener* keyListener = KeyListener::create();
+    keyListener->onReleased = [&](int) { ++keys; };
+    director.dispatcher().addListener(keyListener, 1);
+    director.step();
+    const int runsBefore = actionRuns;
+
+    director.queueInput({InputEvent::Kind::TouchBegan, 0, {10, 10}});
+    director.queueInput({InputEvent::Kind::KeyReleased, 0, {}, kKeyBack});
+    director.step();
+    director.step();
+    EXPECT_TRUE(director.hasEnded());
+    EXPECT_EQ(keys, 0) << "input queued behind the end is dropped";
+    EXPECT_EQ(actionRuns, runsBefore) << "no action runs after the end";
 }

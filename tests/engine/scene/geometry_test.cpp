@@ -69,7 +69,9 @@ TEST(Geometry, ViewToDesignStretchesEachAxisAndInverts) {
     Director::reset();
     auto& d = Director::instance();
     d.setFrameSize({1920, 1080});  // not 3:2: stretched, not letterboxed
-    struct Case { Vec2 view, design; };
+    struct Case {
+        Vec2 view, design;
+    };
     for (Case c : {Case{{0, 0}, {0, 640}}, Case{{1920, 1080}, {960, 0}}, Case{{960, 540}, {480, 320}},
                    Case{{192, 108}, {96, 576}}}) {
         Vec2 got = d.viewToDesign(c.view);
@@ -104,5 +106,37 @@ TEST(Geometry, DrawOrderIsGlobalZThenLocalZThenInsertion) {
     std::vector<std::string> names;
     for (Node* n : Director::instance().drawOrder()) names.push_back(n->name());
     EXPECT_EQ(names, (std::vector<std::string>{"neg", "", "a0", "b1", "inner", "b2", "top"}));
+    Director::reset();
+}
+
+// A popup given a global z draws all of itself with it; a part of it given
+// its own keeps that; an overlay comes above everything, its own global z
+// counting only among overlays.
+TEST(Geometry, AGlobalZHoldsForTheWholeSubtreeAndOverlaysDrawLast) {
+    Director::reset();
+    Scene* scene = Scene::create();
+    auto add = [](Node* parent, const char* name, int z) {
+        Node* n = Node::create();
+        n->setName(name);
+        parent->addChild(n, z);
+        return n;
+    };
+    Node* screen = add(scene, "screen", 0);
+    add(screen, "busy", 100)->setGlobalZ(5);
+    Node* popup = add(screen, "popup", 32);
+    popup->setGlobalZ(10);
+    add(add(popup, "panel", 0), "button", 0);
+    add(popup, "under", 1)->setGlobalZ(1);
+    Node* dialog = add(screen, "dialog", 30);
+    dialog->setOverlay(true);
+    add(dialog, "shade", 0);
+    add(dialog, "board", 0)->setGlobalZ(-3);
+    add(screen, "loud", 99)->setGlobalZ(1e9);
+    Director::instance().runWithScene(scene);
+
+    std::vector<std::string> names;
+    for (Node* n : Director::instance().drawOrder()) names.push_back(n->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"", "screen", "under", "busy", "popup", "panel", "button", "loud",
+                                               "board", "dialog", "shade"}));
     Director::reset();
 }

@@ -3,6 +3,7 @@
 // ends the game with status 0 and every setting on disk.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -10,6 +11,7 @@
 #include "engine/events/Events.h"
 #include "engine/scene/Scene.h"
 #include "game/screens/ShellRun.h"
+#include "screens/LevelUp.h"
 #include "screens/exitMenu.h"
 
 using namespace shell_test;
@@ -101,11 +103,28 @@ TEST_F(ExitDialog, ItsClosedPoseKeepsYesAndNoOutOfReach) {
     EXPECT_TRUE(run().eventsSince(mark, "store", {{"key", "exitVisible"}}).empty());
 }
 
-TEST_F(ExitDialog, ItNeverClaimsATouch) {
+TEST_F(ExitDialog, TouchesBesideItsButtonsStillReachTheMenu) {
     h().key(engine::kKeyBack);
     h().wait(1.0);
     h().tap("rateUs");  // under the open dialog's backdrop
     EXPECT_EQ(run().count("url"), 1u) << "the menu below still gets the tap";
+}
+
+TEST_F(ExitDialog, NoOverThePlayButtonOnlyClosesTheDialog) {
+    h().wait(3.0);  // the menu's intro is over: play is live
+    h().key(engine::kKeyBack);
+    h().wait(1.0);
+    const engine::Rect no = h().findNode("exitPanel/no")->worldBoundingBox();
+    const engine::Rect play = h().findNode("play")->worldBoundingBox();
+    ASSERT_TRUE(no.intersects(play)) << "the layouts moved: this test needs \"no\" over the play button";
+    const engine::Vec2 both{(std::max(no.minX(), play.minX()) + std::min(no.maxX(), play.maxX())) / 2,
+                            (std::max(no.minY(), play.minY()) + std::min(no.maxY(), play.maxY())) / 2};
+    const std::size_t mark = run().mark();
+    h().tap(both);
+    h().wait(2.0);
+    EXPECT_EQ(panelAnimation(), "exitOut");
+    EXPECT_TRUE(run().eventsSince(mark, "switch").empty()) << "the play button below never saw the touch";
+    EXPECT_EQ(h().runningLayerClass(), "MainMenu");
 }
 
 TEST(ExitDialogYes, EndsTheGameWithStatusZeroAndEverySettingOnDisk) {
@@ -180,4 +199,73 @@ TEST(ExitDialogAlone, ATouchWithinItsFirstSecondIsHandled) {
     run.h().down("exitPanel/yes");
     EXPECT_LT(run.h().time() - createdAt, 1.0);
     EXPECT_TRUE(run.h().hasEnded());
+}
+
+// An activity's screen at its end, built as the activities build it: the
+// level-complete popup at z 32, the exit dialog at z 30 with global z 10,
+// and one node of the activity's own that asks to be drawn above all.
+class ExitDialogOverThePopup : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RunOptions o;
+        o.launch = false;
+        o.hostMethods = everyHostMethod();
+        run_ = std::make_unique<ShellRun>(o);
+        auto* scene = engine::Scene::create();
+        auto* screen = engine::Layer::create();
+        scene->addChild(screen);
+        auto* loud = engine::Node::create();
+        loud->setName("activityOnTop");
+        loud->setContentSize({960, 640});
+        loud->setGlobalZ(1000);
+        screen->addChild(loud, 100);
+        dialog_ = exitMenu::createExitMenu(nullptr, screen);
+        dialog_->setGlobalZ(10);
+        screen->addChild(dialog_, 30);
+        popup_ = LevelUp::createLevelUp(nullptr, screen, 1);
+        screen->addChild(popup_, 32);
+        run_->h().launchScene(scene);
+        popup_->showLevel();
+        run_->h().wait(1.6);  // the popup's buttons are live
+        run_->h().key(engine::kKeyBack);
+        run_->h().wait(1.0);  // "exitIn" has landed
+    }
+    harness::Harness& h() { return run_->h(); }
+    bool inDialog(engine::Node* node) {
+        for (; node; node = node->parent())
+            if (node == dialog_) return true;
+        return false;
+    }
+
+    std::unique_ptr<ShellRun> run_;
+    exitMenu* dialog_ = nullptr;
+    LevelUp* popup_ = nullptr;
+};
+
+TEST_F(ExitDialogOverThePopup, ItDrawsAboveThePopupAndEverythingElse) {
+    const auto order = engine::Director::instance().drawOrder();
+    std::size_t firstOfDialog = order.size(), lastOfOthers = 0;
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        if (inDialog(order[i]))
+            firstOfDialog = std::min(firstOfDialog, i);
+        else
+            lastOfOthers = i;
+    }
+    ASSERT_LT(firstOfDialog, order.size());
+    EXPECT_GT(firstOfDialog, lastOfOthers) << "drawn above the dialog: " << order[lastOfOthers]->name();
+}
+
+TEST_F(ExitDialogOverThePopup, YesOverHomeEndsTheGameAndNothingElseHappens) {
+    const engine::Vec2 yes = h().targetPoint("exitPanel/yes");
+    ASSERT_TRUE(h().findNode("home")->worldBoundingBox().contains(yes))
+        << "the layouts moved: this test needs \"yes\" over the popup's home";
+    h().down(yes);
+    ASSERT_TRUE(h().hasEnded());
+
+    const auto events = h().trace();
+    auto exit = std::find_if(events.begin(), events.end(), [](auto& e) { return e["ev"] == "exit"; });
+    ASSERT_NE(exit, events.end());
+    for (auto e = exit + 1; e != events.end(); ++e) EXPECT_EQ((*e)["ev"], "log") << "after the exit: " << e->dump();
+    EXPECT_EQ(run_->store().getInt("HandPointerPosition", -1), -1);
+    EXPECT_EQ(run_->count("effect", {{"file", "sounds/selection.mp3"}}), 0u) << "the popup never saw the touch";
 }

@@ -1,7 +1,10 @@
 // The level-complete popup: deaf and silent while the reward plays, then
 // home, replay and next, hidden buttons dead.
+#include "screens/LevelUp.h"
+
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "app/AssetPaths.h"
@@ -9,7 +12,6 @@
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
 #include "screens/ActivitySequence.h"
-#include "screens/LevelUp.h"
 
 namespace {
 struct Popup {
@@ -74,7 +76,8 @@ TEST(LevelUp, ButtonsOnceReady) {
         {"480,600", 1, false, "", -1},  // outside every button
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string(c.button) + " of activity " + std::to_string(c.number) + (c.hidden ? " (hidden)" : ""));
+        SCOPED_TRACE(std::string(c.button) + " of activity " + std::to_string(c.number) +
+                     (c.hidden ? " (hidden)" : ""));
         Popup p(c.number);
         p.h.wait(1.6);
         if (c.hidden) p.h.findNode(c.button)->setVisible(false);
@@ -101,4 +104,22 @@ TEST(LevelUp, NextToAnActivityNotBuiltYetKeepsThePopupAlive) {
     p.h.tap("home");  // the buttons still answer
     p.h.wait(0.6);
     EXPECT_EQ(p.switchedTo(), "MainMenu");
+}
+
+TEST(LevelUp, AllOfItDrawsAboveTheActivityWhateverItsZOrders) {
+    Popup p(1);
+    auto* loud = engine::Node::create();
+    loud->setName("activityNode");
+    loud->setGlobalZ(5);  // above what the popup's parts have of their own
+    p.popup->parent()->addChild(loud, 100);
+    p.h.wait(1.6);
+    const auto order = engine::Director::instance().drawOrder();
+    const auto at = std::find(order.begin(), order.end(), loud);
+    ASSERT_NE(at, order.end());
+    for (auto n = at + 1; n != order.end(); ++n) {
+        engine::Node* up = *n;
+        while (up && up != p.popup) up = up->parent();
+        EXPECT_EQ(up, p.popup) << (*n)->name() << " of the activity draws above it";
+    }
+    EXPECT_GT(order.end() - at, 10) << "the popup's buttons, panel and hearts come after it";
 }
