@@ -52,9 +52,9 @@ struct InputEvent {
     enum class Kind { TouchBegan, TouchMoved, TouchEnded, TouchCancelled, KeyPressed, KeyReleased, Acceleration };
     Kind kind;
     int touchId = 0;
-    Vec2 viewPoint;  // window pixels, origin top left
+    Vec2 viewPoint{};  // window pixels, origin top left
     int key = 0;
-    Acceleration acceleration;
+    Acceleration acceleration{};
 };
 
 class Director {

@@ -8,7 +8,7 @@ namespace jni_test {
 
 JavaVM* vm() {
     static JavaVM* created = [] {
-        static std::string classPath = std::string("-Djava.class.path=") + CRADLEKIN_HOST_TEST_CLASSES;
+        static std::string classPath = "-Djava.class.path=" CRADLEKIN_HOST_TEST_CLASSES;
         JavaVMOption options[3];
         options[0].optionString = classPath.data();
         // Strict JNI checking: a call made with an exception pending, or a

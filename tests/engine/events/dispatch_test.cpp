@@ -40,7 +40,7 @@ struct DispatchTest : ::testing::Test {
         return l;
     }
     void touch(InputEvent::Kind kind, Vec2 view = {10, 10}) {
-        Director::instance().queueInput({kind, 0, view});
+        Director::instance().queueInput({.kind = kind, .viewPoint = view});
         Director::instance().step();
     }
 };
@@ -136,13 +136,13 @@ TEST_F(DispatchTest, RemoveAllListenersRemovesEveryKind) {
     d.addListener(AccelerationListener::create([&](const Acceleration&) { ++accel; }), 1);
     d.addListener(ContactListener::create(), scene);
     d.addListener(listen("touch", true, true), scene);
-    Director::instance().queueInput({InputEvent::Kind::KeyReleased, 0, {}, kKeyBack});
+    Director::instance().queueInput({.kind = InputEvent::Kind::KeyReleased, .key = kKeyBack});
     Director::instance().step();
     EXPECT_EQ(keys, 6);
     d.removeAllListeners();
     EXPECT_EQ(d.listenerCount(), 0u);
-    Director::instance().queueInput({InputEvent::Kind::KeyReleased, 0, {}, kKeyBackspace});
-    Director::instance().queueInput({InputEvent::Kind::Acceleration});
+    Director::instance().queueInput({.kind = InputEvent::Kind::KeyReleased, .key = kKeyBackspace});
+    Director::instance().queueInput({.kind = InputEvent::Kind::Acceleration});
     touch(InputEvent::Kind::TouchBegan);
     EXPECT_EQ(keys, 6);
     EXPECT_EQ(accel, 0);

@@ -66,7 +66,7 @@ TEST(SceneSwitch, IncomingEntersAtOnceInputIsOffAndOutgoingGoesAtTheEnd) {
     EXPECT_EQ(log, (std::vector<std::string>{"new:enter"}));
     EXPECT_TRUE(d.isSwitching());
 
-    d.queueInput({InputEvent::Kind::TouchBegan, 1, {5, 5}});
+    d.queueInput({.kind = InputEvent::Kind::TouchBegan, .touchId = 1, .viewPoint = {5, 5}});
     d.step();
     EXPECT_EQ(touches, 0) << "input is off during the fade";
     for (int i = 0; i < 13; ++i) d.step();
@@ -76,7 +76,7 @@ TEST(SceneSwitch, IncomingEntersAtOnceInputIsOffAndOutgoingGoesAtTheEnd) {
     EXPECT_EQ(log, (std::vector<std::string>{"new:enter", "old:exit", "old:destroyed",
                                              "new:ready@" + std::to_string(at + 15)}));
     EXPECT_FALSE(d.isSwitching());
-    d.queueInput({InputEvent::Kind::TouchBegan, 2, {5, 5}});
+    d.queueInput({.kind = InputEvent::Kind::TouchBegan, .touchId = 2, .viewPoint = {5, 5}});
     d.step();
     EXPECT_EQ(touches, 1);
     Director::reset();
@@ -132,7 +132,7 @@ TEST(Menus, ItemActivatesOnReleaseInsideItOnly) {
     d.runWithScene(scene);
 
     auto press = [&](InputEvent::Kind k, Vec2 design) {
-        d.queueInput({k, 0, d.designToView(design)});
+        d.queueInput({.kind = k, .viewPoint = d.designToView(design)});
         d.step();
     };
     press(InputEvent::Kind::TouchBegan, {100, 100});
@@ -167,9 +167,9 @@ TEST(SceneSwitch, ASwitchAskedForInsideAStepStillLastsItsFullTime) {
     d.runWithScene(sceneWith(Probe::make(&log, "a")));
     long asked = -1;
     d.runningScene()->runAction(seq({wait(0.1), call([&] {
-        asked = d.frame();
-        d.replaceScene(sceneWith(Probe::make(&log, "b")), 0.5);
-    })}));
+                                         asked = d.frame();
+                                         d.replaceScene(sceneWith(Probe::make(&log, "b")), 0.5);
+                                     })}));
     d.advance(1.0);
     EXPECT_NE(std::find(log.begin(), log.end(), "b:ready@" + std::to_string(asked + 15)), log.end());
     Director::reset();
