@@ -1,0 +1,6 @@
+"""The girl of play station 2."""
+from _play import twin
+
+
+def build():
+    return twin("Level3Working2Baby2", "girl")

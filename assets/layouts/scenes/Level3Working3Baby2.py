@@ -1,0 +1,6 @@
+"""The girl of play station 3."""
+from _play import twin
+
+
+def build():
+    return twin("Level3Working3Baby2", "girl")
