@@ -1,12 +1,23 @@
-// The cost of one headless 960 x 640 frame (a full-screen background, 100
-// sprites and a particle effect) next to the physical floor: writing and
-// copying one frame's worth of RGBA bytes in memory. Each figure carries its
-// ratio to both floors as counters, so a faster renderer can be judged later.
+// The cost of one headless 960 x 640 frame — the reference frame: a
+// full-screen background, 100 turned, scaled, faded sprites (one in five
+// additive) and about 200 additive particles — drawn by our rasterizer with
+// its vector kernels and with its scalar reference, and the same quads drawn
+// by SDL's software renderer as a user of SDL would write them (a
+// copy-with-rotation per sprite, a filled rectangle per particle). Also the
+// frame with 4 and 20 times the sprites. Each figure carries its ratio to the
+// physical floor (writing and copying one frame of RGBA bytes) as counters;
+// BM_ReferenceFrameRatios times all three in one go and prints their ratios.
+#include <SDL.h>
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <map>
+#include <memory>
+#include <numbers>
 #include <vector>
 
 #include "FrameFloor.h"
@@ -14,6 +25,7 @@
 #include "engine/core/Log.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Rasterizer.h"
+#include "engine/render/SpanKernels.h"
 #include "engine/render/Texture.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
@@ -23,6 +35,7 @@ using namespace engine;
 namespace {
 
 constexpr int kWidth = 960, kHeight = 640;
+constexpr int kReferenceSprites = 100;
 using bench::kFrameBytes;
 using bench::reportRatios;
 using bench::timedLoop;
@@ -45,29 +58,41 @@ Image gradient(int width, int height, int hue) {
     return image;
 }
 
-// The benchmark scene, running in a fresh director with a headless renderer.
+// Every quad of one frame, as the scene handed them over.
+class QuadRecorder : public Renderer {
+public:
+    void beginFrame(Color3) override { quads.clear(); }
+    void drawQuad(const Quad& quad) override { quads.push_back(quad); }
+    void endFrame() override {}
+    Image readPixels() override { return {}; }
+    Size outputSize() const override { return {kWidth, kHeight}; }
+    std::vector<Quad> quads;
+};
+
+// The benchmark scene in a fresh director, drawn with a rasterizer; the
+// pictures are also kept with straight alpha, for SDL.
 class FrameScene {
 public:
-    FrameScene() {
+    explicit FrameScene(int sprites, Rasterizer::Kernels kernels = Rasterizer::Kernels::Vector) {
         setLogToStderr(false);
         Director::reset();
-        renderer_ = std::make_unique<Rasterizer>(kWidth, kHeight);
+        rasterizer_ = std::make_unique<Rasterizer>(kWidth, kHeight, kernels);
         Director& director = Director::instance();
-        director.setRenderer(renderer_.get());
+        director.setRenderer(rasterizer_.get());
 
         Scene* scene = Scene::create();
         Image background = gradient(kWidth, kHeight, 40);
-        // The background is opaque everywhere.
-        for (std::size_t i = 3; i < background.rgba.size(); i += 4) background.rgba[i] = 255;
-        Sprite* back = Sprite::createWithTexture(Texture::createFromImage(std::move(background), "background"));
+        for (std::size_t i = 3; i < background.rgba.size(); i += 4) background.rgba[i] = 255;  // opaque everywhere
+        Sprite* back = Sprite::createWithTexture(keep(std::move(background), "background"));
         back->setAnchor({0, 0});
         scene->addChild(back, -10);
 
         std::vector<Texture*> pictures;
-        for (int i = 0; i < 4; ++i) pictures.push_back(Texture::createFromImage(gradient(64, 64, 60 * i), "sprite"));
-        for (int i = 0; i < 100; ++i) {
+        for (int i = 0; i < 4; ++i) pictures.push_back(keep(gradient(64, 64, 60 * i), "sprite"));
+        for (int i = 0; i < sprites; ++i) {
             Sprite* sprite = Sprite::createWithTexture(pictures[i % pictures.size()]);
-            sprite->setPosition(40 + (i % 10) * 90, 40 + (i / 10) * 60);
+            const int layer = i / 100;  // more sprites: the same grid again, shifted
+            sprite->setPosition(40 + (i % 10) * 90 + layer * 37 % 90, 40 + (i / 10 % 10) * 60 + layer * 23 % 60);
             sprite->setRotation(i * 17 % 360);
             sprite->setScale(0.6 + (i % 5) * 0.2);
             sprite->setOpacity(155 + i % 100);
@@ -97,11 +122,111 @@ public:
         Director::instance().setRenderer(nullptr);
         Director::reset();
     }
+    FrameScene(const FrameScene&) = delete;
+    FrameScene& operator=(const FrameScene&) = delete;
+
+    void render() { Director::instance().render(); }
+    Rasterizer& rasterizer() { return *rasterizer_; }
     std::size_t particleCount() const { return particleCount_; }
+    // The quads of the current frame.
+    std::vector<Quad> quads() {
+        QuadRecorder recorder;
+        Director::instance().setRenderer(&recorder);
+        Director::instance().render();
+        Director::instance().setRenderer(rasterizer_.get());
+        return recorder.quads;
+    }
+    const Image& straight(const Texture* texture) const { return straight_.at(texture); }
 
 private:
-    std::unique_ptr<Rasterizer> renderer_;
+    Texture* keep(Image image, const char* key) {
+        Image copy = image;
+        Texture* texture = Texture::createFromImage(std::move(image), key);
+        straight_.emplace(texture, std::move(copy));
+        return texture;
+    }
+
+    std::unique_ptr<Rasterizer> rasterizer_;
+    std::map<const Texture*, Image> straight_;
     std::size_t particleCount_ = 0;
+};
+
+// SDL's software renderer drawing the same quads into a memory surface.
+class SdlSoftwareFrame {
+public:
+    explicit SdlSoftwareFrame(FrameScene& scene) : quads_(scene.quads()) {
+        surface_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_RGBA32);
+        renderer_ = surface_ ? SDL_CreateSoftwareRenderer(surface_) : nullptr;
+        if (!renderer_) return;
+        for (const Quad& quad : quads_) {
+            if (!quad.texture || textures_.count(quad.texture)) continue;
+            const Image& image = scene.straight(quad.texture);
+            SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                                     image.width, image.height);
+            SDL_UpdateTexture(texture, nullptr, image.rgba.data(), image.width * 4);
+            textures_[quad.texture] = texture;
+        }
+    }
+    ~SdlSoftwareFrame() {
+        for (auto& [key, texture] : textures_) SDL_DestroyTexture(texture);
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (surface_) SDL_FreeSurface(surface_);
+    }
+    SdlSoftwareFrame(const SdlSoftwareFrame&) = delete;
+    SdlSoftwareFrame& operator=(const SdlSoftwareFrame&) = delete;
+    bool ok() const { return renderer_ != nullptr; }
+    Image frame() const {
+        Image image;
+        image.width = kWidth;
+        image.height = kHeight;
+        image.rgba.resize(kFrameBytes);
+        SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), kWidth * 4);
+        return image;
+    }
+
+    void draw() {
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        for (const Quad& quad : quads_) drawQuad(quad);
+        SDL_RenderFlush(renderer_);
+    }
+
+private:
+    static SDL_FPoint toOutput(const Quad& quad, double x, double y) {
+        const Vec2 p = quad.transform.apply({x, y});
+        return {float(p.x), float(kHeight - p.y)};
+    }
+
+    void drawQuad(const Quad& quad) {
+        const double w = quad.size.width, h = quad.size.height;
+        const SDL_FPoint o = toOutput(quad, 0, 0), u = toOutput(quad, w, 0), v = toOutput(quad, 0, h);
+        const SDL_FPoint c = toOutput(quad, w / 2, h / 2);
+        const float width = std::hypot(u.x - o.x, u.y - o.y), height = std::hypot(v.x - o.x, v.y - o.y);
+        const SDL_FRect dst{c.x - width / 2, c.y - height / 2, width, height};
+        const Uint8 alpha = Uint8(std::lround(std::clamp(quad.opacity, 0.0, 1.0) * 255));
+        const SDL_BlendMode blend = quad.blend == Blend::Additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
+        if (!quad.texture) {
+            SDL_SetRenderDrawBlendMode(renderer_, blend);
+            SDL_SetRenderDrawColor(renderer_, quad.color.r, quad.color.g, quad.color.b, alpha);
+            SDL_RenderFillRectF(renderer_, &dst);
+            return;
+        }
+        SDL_Texture* texture = textures_.at(quad.texture);
+        const bool opaquePicture = quad.texture->isOpaque() && alpha == 255 && quad.blend == Blend::Alpha;
+        SDL_SetTextureBlendMode(texture, opaquePicture ? SDL_BLENDMODE_NONE : blend);
+        SDL_SetTextureAlphaMod(texture, alpha);
+        SDL_SetTextureColorMod(texture, quad.color.r, quad.color.g, quad.color.b);
+        const SDL_Rect src{int(quad.source.x), int(quad.source.y), int(quad.source.width), int(quad.source.height)};
+        const double angle = std::atan2(u.y - o.y, u.x - o.x) * 180 / std::numbers::pi;
+        const bool mirrored = (u.x - o.x) * (v.y - o.y) - (u.y - o.y) * (v.x - o.x) > 0;
+        SDL_RenderCopyExF(renderer_, texture, &src, &dst, angle, nullptr, mirrored ? SDL_FLIP_VERTICAL : SDL_FLIP_NONE);
+    }
+
+    std::vector<Quad> quads_;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    std::map<const Texture*, SDL_Texture*> textures_;
 };
 
 void BM_FrameFloorWrite(benchmark::State& state) {
@@ -125,17 +250,91 @@ void BM_FrameFloorCopy(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameFloorCopy);
 
-// Drawing one frame: background, 100 sprites, ~200 live particles.
-void BM_RenderHeadlessFrame(benchmark::State& state) {
-    FrameScene scene;
+// The reference frame (and 4 and 20 times its sprites) with the vector kernels.
+void BM_ReferenceFrame(benchmark::State& state) {
+    FrameScene scene(int(state.range(0)));
     state.counters["particles"] = double(scene.particleCount());
-    timedLoop(state, [] { Director::instance().render(); });
+    state.SetLabel(vectorTargetName());
+    timedLoop(state, [&] { scene.render(); });
 }
-BENCHMARK(BM_RenderHeadlessFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReferenceFrame)
+    ->Arg(kReferenceSprites)
+    ->Arg(4 * kReferenceSprites)
+    ->Arg(20 * kReferenceSprites)
+    ->Unit(benchmark::kMillisecond);
 
-// The same frame read back into an image, as a screenshot needs it.
+void BM_ReferenceFrameScalar(benchmark::State& state) {
+    FrameScene scene(int(state.range(0)), Rasterizer::Kernels::Scalar);
+    timedLoop(state, [&] { scene.render(); });
+}
+BENCHMARK(BM_ReferenceFrameScalar)
+    ->Arg(kReferenceSprites)
+    ->Arg(4 * kReferenceSprites)
+    ->Arg(20 * kReferenceSprites)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ReferenceFrameSdlSoftware(benchmark::State& state) {
+    FrameScene scene(int(state.range(0)));
+    SdlSoftwareFrame sdl(scene);
+    if (!sdl.ok()) {
+        state.SkipWithError("no SDL software renderer");
+        return;
+    }
+    timedLoop(state, [&] { sdl.draw(); });
+}
+BENCHMARK(BM_ReferenceFrameSdlSoftware)
+    ->Arg(kReferenceSprites)
+    ->Arg(4 * kReferenceSprites)
+    ->Arg(20 * kReferenceSprites)
+    ->Unit(benchmark::kMillisecond);
+
+template <class Op>
+double medianMilliseconds(Op op, int runs) {
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        op();
+        times.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::nth_element(times.begin(), times.begin() + runs / 2, times.end());
+    return times[runs / 2];
+}
+
+// The three ways of drawing the reference frame, timed side by side (median
+// of many frames each), with the ratios the rasterizer is judged by.
+void BM_ReferenceFrameRatios(benchmark::State& state) {
+    constexpr int kRuns = 101;
+    double vector = 0, scalar = 0, sdl = 0;
+    for (auto _ : state) {
+        {
+            FrameScene scene(kReferenceSprites);
+            vector = medianMilliseconds([&] { scene.render(); }, kRuns);
+            SdlSoftwareFrame software(scene);
+            if (software.ok()) sdl = medianMilliseconds([&] { software.draw(); }, kRuns);
+            // To look at both pictures side by side: CRADLEKIN_BENCH_FRAMES=folder.
+            if (const char* folder = std::getenv("CRADLEKIN_BENCH_FRAMES"); folder && software.ok()) {
+                savePng(scene.rasterizer().frame(), std::string(folder) + "/reference-rasterizer.png");
+                savePng(software.frame(), std::string(folder) + "/reference-sdl-software.png");
+            }
+        }
+        FrameScene scene(kReferenceSprites, Rasterizer::Kernels::Scalar);
+        scalar = medianMilliseconds([&] { scene.render(); }, kRuns);
+    }
+    const double floor = bench::frameFloor().write * 1000;
+    state.counters["vector_ms"] = vector;
+    state.counters["scalar_ms"] = scalar;
+    state.counters["sdl_software_ms"] = sdl;
+    state.counters["write_floor_ms"] = floor;
+    state.counters["x_sdl_over_vector"] = sdl / vector;
+    state.counters["x_scalar_over_vector"] = scalar / vector;
+    state.counters["x_vector_over_floor"] = vector / floor;
+    state.SetLabel(vectorTargetName());
+}
+BENCHMARK(BM_ReferenceFrameRatios)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The frame read back into an image, as a screenshot needs it.
 void BM_RenderAndReadHeadlessFrame(benchmark::State& state) {
-    FrameScene scene;
+    FrameScene scene(kReferenceSprites);
     timedLoop(state, [] { benchmark::DoNotOptimize(Director::instance().snapshot()); });
 }
 BENCHMARK(BM_RenderAndReadHeadlessFrame)->Unit(benchmark::kMillisecond);

@@ -103,3 +103,52 @@ TEST(PlaceholderTexture, IsAVisibleChecker) {
 }
 
 }  // namespace
+
+namespace {
+
+// Decoded pictures outlive a purge (up to the budget): a screen shown again
+// gets fresh textures without decoding its files a second time.
+TEST_F(TextureCacheTest, PurgedPicturesComeBackWithoutASecondDecode) {
+    writePicture("kept.png", solidImage(4, 4, {0, 255, 0}));
+    TextureCache& cache = Director::instance().textures();
+    RefPtr<Texture> before = cache.get("kept.png");
+    EXPECT_EQ(cache.decodeCount(), 1u);
+    cache.purge();
+    Texture* after = cache.get("kept.png");
+    EXPECT_NE(after, before.get());
+    EXPECT_EQ(cache.decodeCount(), 1u);
+    EXPECT_EQ(after->image().rgba, before->image().rgba);
+}
+
+TEST_F(TextureCacheTest, AFileChangedOnDiskIsDecodedAfresh) {
+    writePicture("changing.png", solidImage(4, 4, {0, 255, 0}));
+    TextureCache& cache = Director::instance().textures();
+    cache.get("changing.png");
+    cache.purge();
+    writePicture("changing.png", solidImage(5, 4, {255, 0, 0}));  // another size: another file
+    Texture* changed = cache.get("changing.png");
+    EXPECT_EQ(cache.decodeCount(), 2u);
+    EXPECT_EQ(changed->width(), 5);
+    EXPECT_EQ(changed->image().rgba[0], 255);
+}
+
+// Over budget, the least recently used pictures are let go first.
+TEST_F(TextureCacheTest, TheBudgetDropsTheLeastRecentlyUsedFirst) {
+    TextureCache& cache = Director::instance().textures();
+    const std::size_t onePicture = 16 * 16 * 4;
+    cache.setKeptBytesBudget(2 * onePicture);
+    for (const char* name : {"a.png", "b.png", "c.png"}) {
+        writePicture(name, solidImage(16, 16, {1, 2, 3}));
+        cache.get(name);
+    }
+    EXPECT_EQ(cache.keptBytes(), 2 * onePicture);
+    cache.purge();
+    cache.get("c.png");
+    cache.get("b.png");
+    EXPECT_EQ(cache.decodeCount(), 3u) << "the two most recent were kept";
+    cache.get("a.png");
+    EXPECT_EQ(cache.decodeCount(), 4u) << "the oldest was let go";
+    EXPECT_LE(cache.keptBytes(), 2 * onePicture);
+}
+
+}  // namespace
