@@ -8,6 +8,7 @@
 #include "engine/layout/Bone.h"
 #include "engine/layout/LayoutParser.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Sprite.h"
 
 namespace engine {
@@ -81,6 +82,11 @@ Node* makeNode(const NodePlan& plan) {
     return Node::create();
 }
 
+void collectPictures(const NodePlan& plan, std::vector<std::string>& names) {
+    if (!plan.texture.empty()) names.push_back(plan.texture);
+    for (const auto& child : plan.children) collectPictures(child, names);
+}
+
 Node* build(const NodePlan& plan) {
     Node* node = makeNode(plan);
     node->setName(plan.name);
@@ -110,6 +116,9 @@ Node* loadLayout(const std::string& file) {
         standIn->setCascadesOpacity(true);
         return standIn;
     }
+    std::vector<std::string> pictures;
+    collectPictures(plan->root, pictures);
+    Director::instance().textures().prefetch(pictures);
     return build(plan->root);
 }
 

@@ -1,6 +1,10 @@
 #include "engine/render/Texture.h"
 
+#include <algorithm>
+#include <atomic>
 #include <system_error>
+#include <thread>
+#include <unordered_set>
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
@@ -99,6 +103,54 @@ std::shared_ptr<const TexturePixels> TextureCache::decodedPixels(const std::stri
     auto pixels = premultiplied(std::move(*image));
     if (stamped) keep(path, pixels, stamp, fileSize);
     return pixels;
+}
+
+bool TextureCache::keptAndFresh(const std::string& path, std::filesystem::file_time_type stamp,
+                                std::uintmax_t fileSize) const {
+    auto it = kept_.find(path);
+    return it != kept_.end() && it->second.stamp == stamp && it->second.fileSize == fileSize;
+}
+
+void TextureCache::prefetch(const std::vector<std::string>& names) {
+    struct Job {
+        std::string path;
+        std::filesystem::file_time_type stamp;
+        std::uintmax_t fileSize = 0;
+        std::shared_ptr<const TexturePixels> pixels;
+    };
+    std::vector<Job> jobs;
+    std::unordered_set<std::string> queued;
+    for (const auto& name : names) {
+        if (textures_.count(name)) continue;
+        auto path = files_.resolve(name);
+        if (!path || !queued.insert(*path).second) continue;
+        std::error_code timeError, sizeError;
+        Job job{*path, std::filesystem::last_write_time(*path, timeError), std::filesystem::file_size(*path, sizeError),
+                nullptr};
+        if (timeError || sizeError || keptAndFresh(job.path, job.stamp, job.fileSize)) continue;
+        jobs.push_back(std::move(job));
+    }
+    if (jobs.empty()) return;
+
+    // Workers only decode; the cache itself is touched on this thread alone.
+    constexpr unsigned kMostWorkers = 8;
+    const unsigned workers =
+        std::min({unsigned(jobs.size()), std::max(1u, std::thread::hardware_concurrency()), kMostWorkers});
+    std::atomic<std::size_t> next = 0;
+    auto work = [&] {
+        for (std::size_t i = next++; i < jobs.size(); i = next++)
+            if (auto image = loadImage(jobs[i].path); image && !image->empty())
+                jobs[i].pixels = premultiplied(std::move(*image));
+    };
+    {
+        std::vector<std::jthread> threads;
+        for (unsigned i = 1; i < workers; ++i) threads.emplace_back(work);
+        work();
+    }
+    for (Job& job : jobs) {
+        ++decodes_;
+        if (job.pixels) keep(job.path, std::move(job.pixels), job.stamp, job.fileSize);
+    }
 }
 
 void TextureCache::keep(const std::string& path, std::shared_ptr<const TexturePixels> pixels,

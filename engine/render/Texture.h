@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/Ref.h"
 #include "engine/render/Image.h"
@@ -64,6 +65,11 @@ public:
     // pixels of the most recently used files stay, up to the budget, so a
     // screen shown again gets new textures without decoding its files again.
     void purge() { textures_.clear(); }
+    // Decodes those of the named pictures not yet at hand, several files at
+    // once, so a screen's first appearance waits for its slowest file rather
+    // than for all of them in turn. Names that do not resolve or decode are
+    // left for get() to report.
+    void prefetch(const std::vector<std::string>& names);
     std::size_t size() const { return textures_.size(); }
     bool contains(const std::string& name) const { return textures_.count(name) != 0; }
 
@@ -74,6 +80,7 @@ public:
 
 private:
     std::shared_ptr<const TexturePixels> decodedPixels(const std::string& path);
+    bool keptAndFresh(const std::string& path, std::filesystem::file_time_type stamp, std::uintmax_t fileSize) const;
     void keep(const std::string& path, std::shared_ptr<const TexturePixels> pixels,
               std::filesystem::file_time_type stamp, std::uintmax_t fileSize);
     void trimToBudget();

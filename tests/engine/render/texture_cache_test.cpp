@@ -152,3 +152,25 @@ TEST_F(TextureCacheTest, TheBudgetDropsTheLeastRecentlyUsedFirst) {
 }
 
 }  // namespace
+
+namespace {
+
+// A screen's pictures decoded ahead, several at once: asking for them then
+// decodes nothing more, and a missing one is still reported once, by get().
+TEST_F(TextureCacheTest, PrefetchDecodesAheadAndLeavesReportsToGet) {
+    TextureCache& cache = Director::instance().textures();
+    std::vector<std::string> names;
+    for (int i = 0; i < 12; ++i)
+        names.push_back(writePicture("p" + std::to_string(i) + ".png", solidImage(8, 8, {i, 0, 0})));
+    names.push_back("missing.png");
+    names.push_back("p0.png");  // named twice, decoded once
+    cache.prefetch(names);
+    EXPECT_EQ(cache.decodeCount(), 12u);
+    EXPECT_TRUE(problems_.empty());
+    for (int i = 0; i < 12; ++i) EXPECT_EQ(cache.get(names[i])->image().rgba[0], i);
+    EXPECT_EQ(cache.decodeCount(), 12u);
+    EXPECT_TRUE(cache.get("missing.png")->isPlaceholder());
+    EXPECT_EQ(problems_.size(), 1u);
+}
+
+}  // namespace
