@@ -10,6 +10,7 @@
 #include "engine/core/Log.h"
 #include "engine/events/Events.h"
 #include "engine/services/Settings.h"
+#include "screens/ActivitySequence.h"
 
 namespace harness {
 namespace {
@@ -113,6 +114,9 @@ void check(ScriptCommand& c) {
         if (!parseSettingValue(a[1], a.size() > 2 ? a[2] : "", why)) throw std::invalid_argument(why);
     } else if (v == "screenshot" || v == "dump") {
         arity(1, 1, "screenshot FILE | dump FILE");
+    } else if (v == "enter-activity") {
+        arity(1, 1, "enter-activity NUMBER");
+        if (!parseInt(a[0], c.count) || c.count < 1) throw std::invalid_argument("\"" + a[0] + "\" is not an activity");
     } else if (v == "expect-scene") {
         arity(1, 2, "expect-scene NAME [SECONDS]");
         c.seconds = a.size() == 2 ? seconds(a[1]) : kDefaultExpectSeconds;
@@ -131,6 +135,25 @@ void setting(Harness& h, const ScriptCommand& c) {
         store.setInt(c.args[0], *i);
     else
         store.setString(c.args[0], std::get<std::string>(*value));
+}
+
+// Into activity n as a child gets there: through the next button of the
+// level-complete popup of activity n - 1. A build without that activity has
+// no popup that leads here, so the switch its next button would make is
+// made directly (the scenario of a later activity then plays before the
+// ones between are built).
+std::string enterActivity(Harness& h, int number) {
+    if (hasActivityScene(number - 1)) {
+        h.tap("levelUpMenu/next");
+        return "";
+    }
+    if (!hasActivityScene(number)) return "the build has no activity " + std::to_string(number);
+    // The leaving screen's listeners go first: the new scene registers its own as it is built.
+    auto& director = engine::Director::instance();
+    director.dispatcher().removeAllListeners();
+    director.replaceScene(createActivityScene(number), 0.5);
+    h.step();
+    return "";
 }
 
 std::string secondsText(double s) {
@@ -171,6 +194,8 @@ std::string runOne(Harness& h, const ScriptCommand& c, double budget) {
         std::ofstream out(a[0], std::ios::trunc);
         out << h.dump().dump(2) << '\n';
         if (!out) return "could not write the dump " + a[0];
+    } else if (v == "enter-activity") {
+        return enterActivity(h, c.count);
     } else if (v == "expect-scene") {
         const double allowed = std::min(c.seconds, budget);
         if (!h.expectScene(a[0], allowed)) {

@@ -152,28 +152,37 @@ TEST_F(Host, UsageAndBadOptions) {
 }  // namespace
 
 // `--autoplay` plays the game from launch through every activity built so far,
-// as a child would, and ends on the last activity's level-complete popup.
-TEST_F(Host, AutoplayPlaysEveryBuiltActivityToItsPopup) {
+// as a child would, each to its level-complete popup, then the dress-up (the
+// last, which has none), and goes home to the menu.
+TEST_F(Host, AutoplayPlaysEveryBuiltActivityAndComesHome) {
     auto run = cradlekin({"--headless", "--autoplay", "--assets", CRADLEKIN_ASSETS, "--data", path("data"), "--trace",
                           path("t.jsonl"), "--screenshots", path("shots")});
     ASSERT_EQ(run.status, 0) << run.output;
     std::ifstream in(path("t.jsonl"));
     std::vector<std::string> ready;
-    int congratulations = 0, assetProblems = 0;
+    int congratulations = 0, assetProblems = 0, withPopup = 0;
     for (std::string line; std::getline(in, line);) {
         auto e = nlohmann::json::parse(line);
-        if (e["ev"] == "ready") ready.push_back(e["name"]);
+        if (e["ev"] == "ready") {
+            ready.push_back(e["name"]);
+            // Every activity but the dress-up ends with the popup.
+            if (ready.back().rfind("GamePlayScene", 0) == 0 && ready.back() != "GamePlaySceneDressUp") ++withPopup;
+        }
         if (e["ev"] == "effect" && e.value("file", "") == "sounds/congratulation.mp3") ++congratulations;
         if (e["ev"] == "log" && e["text"].get<std::string>().find("/asset:") != std::string::npos) ++assetProblems;
     }
-    ASSERT_GE(ready.size(), 3u);
+    ASSERT_GE(ready.size(), 4u);
     EXPECT_EQ(ready[0], "Splash");
     EXPECT_EQ(ready[1], "MainMenu");
     EXPECT_EQ(ready[2], "GamePlaySceneLevel1");
     // Each finished activity plays it twice: at its ending and in the popup.
-    EXPECT_GE(congratulations, 2 * static_cast<int>(ready.size() - 2));
+    EXPECT_GE(congratulations, 2 * withPopup);
     EXPECT_EQ(assetProblems, 0);
     EXPECT_TRUE(fs::exists(path("shots/checkup-popup.png")));
+    // The dress-up, the last one, saves its photo and the child goes home.
+    EXPECT_EQ(ready[ready.size() - 2], "GamePlaySceneDressUp");
+    EXPECT_EQ(ready.back(), "MainMenu");
+    EXPECT_TRUE(fs::exists(path("data/GalleryImageName.png")));
 }
 
 // Pointed at a promotion server on loopback, a headless run stores the big

@@ -1,6 +1,6 @@
 """The dress-up's room: the nursery with the window and its curtains, and the
 mirror on the wall in which the room figures ("Char1" the boy, "Char2" the
-girl) show the baby from the hips up. Animation "curtain": the curtains sway
+girl) show the baby from the hips up, mirrored. Animation "curtain": the curtains sway
 (the game loops it)."""
 from assetgen.layout import Layout, Timeline, include, node, sprite
 
@@ -14,8 +14,8 @@ def build():
     root = node("DressUpbg", w=960, h=640, children=[
         sprite("room", "DressUp/room.png", x=480, y=320),
         *[sprite(name, f"DressUp/{name}.png", x=x, y=CURTAIN_TOP, ay=1) for name, x in CURTAINS],
-        node("Char1", x=MIRROR[0], y=MIRROR[1], scale=MIRROR_SCALE, children=include("scenes/DressUpBg1.csb")),
-        node("Char2", x=MIRROR[0], y=MIRROR[1], scale=MIRROR_SCALE, visible=False,
+        node("Char1", x=MIRROR[0], y=MIRROR[1], sx=-MIRROR_SCALE, sy=MIRROR_SCALE, children=include("scenes/DressUpBg1.csb")),
+        node("Char2", x=MIRROR[0], y=MIRROR[1], sx=-MIRROR_SCALE, sy=MIRROR_SCALE, visible=False,
              children=include("scenes/DressUpBg2.csb")),
         sprite("mirrorShelf", "DressUp/mirrorShelf.png", x=MIRROR[0], y=MIRROR[1] - 8),
     ])
