@@ -3,6 +3,7 @@
 #include <array>
 
 #include "activities/checkup/GamePlaySceneLevel1.h"
+#include "activities/cleaning/GamePlaySceneCleaning.h"
 #include "activities/diaper/GamePlaySceneDiper.h"
 #include "activities/dressup/GamePlaySceneDressUp.h"
 #include "engine/core/Log.h"
@@ -12,13 +13,13 @@ using Factory = engine::Scene* (*)();
 
 // Activities not built yet have no entry.
 constexpr std::array<Factory, 7> kActivities = {
-    nullptr,                             // 0: none
-    &GamePlaySceneLevel1::createScene,   // 1: mother's check-up
-    &GamePlaySceneDiper::createScene,    // 2: diaper change
-    nullptr,                             // 3: bath and room cleaning
-    nullptr,                             // 4: play
-    nullptr,                             // 5: feeding
-    &GamePlaySceneDressUp::createScene,  // 6: dress-up
+    nullptr,                              // 0: none
+    &GamePlaySceneLevel1::createScene,    // 1: mother's check-up
+    &GamePlaySceneDiper::createScene,     // 2: diaper change
+    &GamePlaySceneCleaning::createScene,  // 3: bath and room cleaning
+    nullptr,                              // 4: play
+    nullptr,                              // 5: feeding
+    &GamePlaySceneDressUp::createScene,   // 6: dress-up
 };
 
 Factory factoryFor(int number) {
