@@ -1,9 +1,12 @@
 #include "engine/physics/PhysicsWorld.h"
 
 #include <chipmunk/chipmunk.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "engine/core/Director.h"
 #include "engine/scene/Node.h"
@@ -39,9 +42,31 @@ void onPostSolve(cpArbiter* arbiter, cpSpace*, cpDataPointer) {
     Contact contact = contactOf(arbiter);
     Director::instance().dispatcher().dispatchContactPostSolve(contact);
 }
+// The packaged physics library is built with its debug checks on and says so
+// on stdout when the process makes its first space. The host's output is the
+// game's own, so that one announcement goes to /dev/null.
+cpSpace* newSpace() {
+    static bool announced = false;
+    if (announced) return cpSpaceNew();
+    announced = true;
+    std::fflush(stdout);
+    const int saved = dup(STDOUT_FILENO);
+    const int sink = open("/dev/null", O_WRONLY);
+    if (saved < 0 || sink < 0 || dup2(sink, STDOUT_FILENO) < 0) {
+        if (saved >= 0) close(saved);
+        if (sink >= 0) close(sink);
+        return cpSpaceNew();
+    }
+    close(sink);
+    cpSpace* space = cpSpaceNew();
+    std::fflush(stdout);
+    dup2(saved, STDOUT_FILENO);
+    close(saved);
+    return space;
+}
 }  // namespace
 
-PhysicsWorld::PhysicsWorld(Scene* scene) : scene_(scene), space_(cpSpaceNew()) {
+PhysicsWorld::PhysicsWorld(Scene* scene) : scene_(scene), space_(newSpace()) {
     cpSpaceSetGravity(space_, cpv(0, -98));
     cpCollisionHandler* handler = cpSpaceAddDefaultCollisionHandler(space_);
     handler->beginFunc = onBegin;
