@@ -81,59 +81,59 @@ struct StepRow {
     bool isTap() const { return gesture == Gesture::Tap; }
 
     // Chained setters.
-    StepRow&& through(std::string panelPath) && {
+    StepRow through(std::string panelPath) && {
         panel = std::move(panelPath);
         return std::move(*this);
     }
-    StepRow&& holding(std::string tool) && {
+    StepRow holding(std::string tool) && {
         held = std::move(tool);
         return std::move(*this);
     }
-    StepRow&& runsOn(std::string path) && {
+    StepRow runsOn(std::string path) && {
         runOn = std::move(path);
         return std::move(*this);
     }
-    StepRow&& withEmitter(std::string path) && {
+    StepRow withEmitter(std::string path) && {
         emitter = std::move(path);
         return std::move(*this);
     }
-    StepRow&& doneAt(engine::Vec2 at) && {
+    StepRow doneAt(engine::Vec2 at) && {
         doneHome = at;
         return std::move(*this);
     }
-    StepRow&& flying(double seconds) && {
+    StepRow flying(double seconds) && {
         flight = seconds;
         return std::move(*this);
     }
-    StepRow&& withSound(std::string file) && {
+    StepRow withSound(std::string file) && {
         sound = std::move(file);
         return std::move(*this);
     }
-    StepRow&& claims() && {
+    StepRow claims() && {
         outcome = Outcome::Claim;
         return std::move(*this);
     }
-    StepRow&& refuses() && {
+    StepRow refuses() && {
         outcome = Outcome::Refuse;
         return std::move(*this);
     }
-    StepRow&& staysArmed() && {
+    StepRow staysArmed() && {
         disarms = false;
         return std::move(*this);
     }
-    StepRow&& celebrating() && {
+    StepRow celebrating() && {
         celebrates = true;
         return std::move(*this);
     }
-    StepRow&& hidingHand() && {
+    StepRow hidingHand() && {
         hand = Hand::Hide;
         return std::move(*this);
     }
-    StepRow&& showingHand() && {
+    StepRow showingHand() && {
         hand = Hand::Show;
         return std::move(*this);
     }
-    StepRow&& lettingGo(Script cues) && {
+    StepRow lettingGo(Script cues) && {
         onLetGo = std::move(cues);
         return std::move(*this);
     }
