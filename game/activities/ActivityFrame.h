@@ -102,6 +102,10 @@ public:
     const RubTask& rubTask() const { return rub_; }
     // The rows of the steps the child can take now.
     virtual const std::vector<StepRow>& steps() const { return rows_; }
+    // Every table of rows the scene can show (steps() shows one of them at a
+    // time), and its opening and idle scripts: what the asset check walks.
+    virtual std::vector<const std::vector<StepRow>*> stepTables() const { return {&steps()}; }
+    std::vector<Script> sceneScripts();
     // Every timeline the scene registered, by name (the asset check reads them).
     const std::map<std::string, engine::Timeline*>& timelines() const { return timelines_; }
 

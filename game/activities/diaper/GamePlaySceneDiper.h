@@ -50,6 +50,7 @@ protected:
     std::vector<Script> idleScripts() override;
     // The rows of the baby whose turn it is.
     const std::vector<StepRow>& steps() const override;
+    std::vector<const std::vector<StepRow>*> stepTables() const override { return {&boyRows_, &girlRows_}; }
 
 private:
     static std::string skinPath(Baby baby, const std::string& name);

@@ -16,77 +16,25 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/Audio.h"
+#include "game/activities/ActivityPlay.h"
 #include "screens/ActivitySequence.h"
 #include "screens/LevelUp.h"
 
+using activity_test::ActivityPlay;
+using activity_test::Take;
 using engine::Vec2;
 
 namespace {
 constexpr double kFrame = 1.0 / 30;
 
-// What the check-up shows and plays, sampled after every step.
-struct Recorder {
-    struct Event {
-        double t;
-        std::string what;  // "anim bpIn", "loop sounds/clock.mp3", "once sounds/...", "praise"
-    };
-    std::vector<Event> events;
-    std::map<int, double> disarmedAt;  // step -> time it was taken
-    std::string lastAnim;
-    bool lastPlaying = false;
-    std::array<bool, 16> armed{};
-    std::size_t seenTrace = 0;
-};
-
 struct CheckupTest : ::testing::Test {
-    std::unique_ptr<harness::Harness> run;
-    Recorder rec;
-    harness::Harness& h = *(run = std::make_unique<harness::Harness>());
+    ActivityPlay p{1};
+    harness::Harness& h = p.h();
 
-    GamePlaySceneLevel1* scene() const {
-        auto* running = engine::Director::instance().runningScene();
-        if (!running || running->children().empty()) return nullptr;
-        return dynamic_cast<GamePlaySceneLevel1*>(running->children().front().get());
-    }
-
-    void start() {
-        addGameSearchPaths(engine::Director::instance().files());
-        h.launchScene(GamePlaySceneLevel1::createScene());
-        h.setStepHook([this] { sample(); });
-    }
-
-    void sample() {
-        GamePlaySceneLevel1* s = scene();
-        if (!s) return;
-        const double t = h.time();
-        if (auto* main = s->timeline("main")) {
-            if (main->isPlaying() && (main->currentAnimation() != rec.lastAnim || !rec.lastPlaying))
-                rec.events.push_back({t, "anim " + main->currentAnimation()});
-            rec.lastAnim = main->currentAnimation();
-            rec.lastPlaying = main->isPlaying();
-        }
-        for (int step = 1; step <= 10; ++step) {
-            if (rec.armed[step] && !s->isArmed(step)) rec.disarmedAt[step] = t;
-            rec.armed[step] = s->isArmed(step);
-        }
-        auto effects = h.trace("effect");
-        for (; rec.seenTrace < effects.size(); ++rec.seenTrace) {
-            auto& e = effects[rec.seenTrace];
-            if (e["op"] != "play") continue;
-            std::string file = e["file"];
-            std::string what = file.rfind("sounds/expressions/", 0) == 0 ? "praise"
-                               : e["loop"].get<bool>()                  ? "loop " + file
-                                                                        : "once " + file;
-            if (file == "sounds/selection.mp3") continue;
-            rec.events.push_back({e["t"].get<double>(), what});
-        }
-    }
+    GamePlaySceneLevel1* scene() const { return p.scene<GamePlaySceneLevel1>(); }
 
     // Waits until the step is armed (bounded), as a child waits for the hint.
-    void waitArmed(int step) {
-        for (int i = 0; i < 30 * 30 && !scene()->isArmed(step); ++i) h.step();
-        ASSERT_TRUE(scene()->isArmed(step)) << "step " << step << " never armed";
-    }
+    void waitArmed(int step) { ASSERT_TRUE(p.waitArmed(step, 0, 30)) << "step " << step << " never armed"; }
 
     void play(int step, const std::string& node, const std::string& zone) {
         waitArmed(step);
@@ -95,63 +43,95 @@ struct CheckupTest : ::testing::Test {
         else
             h.drag(node, zone, 0.5);
     }
+
+    // When the step was taken, or a negative time when it never was.
+    double takenAt(int step) const {
+        for (const Take& t : p.takes())
+            if (t.step == step) return t.t;
+        return -1;
+    }
 };
 
 struct StepCase {
     int step;
     const char* node;
-    const char* zone;  // empty: a tap
+    const char* zone;                                      // empty: a tap
     std::vector<std::pair<double, std::string>> expected;  // offsets from the moment the step is taken
 };
 
 const std::vector<StepCase>& checkupScript() {
     static const std::vector<StepCase> cases = {
         {1, "btn1", "", {{0.3, "anim bpIn"}}},
-        {2, "bpItem", "", {{0.3, "anim bpCheck"}, {0.3, "loop sounds/clock.mp3"}, {7.3, "praise"},
-                           {8.3, "anim bpOut"}, {10.3, "anim careemBlink"}}},
-        {3, "careem", "dummy1", {{0.5, "anim careemMove"}, {0.5, "loop sounds/tool/drop.mp3"}, {5.5, "praise"},
-                                 {6.5, "anim blink"}}},
-        {4, "xray", "dummy1", {{0.5, "anim move"}, {0.5, "once sounds/tool/drag.mp3"}, {1.5, "anim machineIn"},
-                               {2.5, "praise"}}},
-        {5, "xray", "", {{0.3, "anim baby"}, {0.3, "loop sounds/scanner.mp3"}, {5.8, "praise"},
-                         {6.8, "anim machineOut"}, {8.8, "anim meterBlink"}}},
-        {6, "thermometer", "dummy1", {{0.5, "anim meterMove"}, {0.5, "once sounds/tool/drag.mp3"},
-                                      {1.5, "anim meter"}, {5.0, "praise"}}},
-        {7, "boxUpper", "", {{0.3, "anim capOut"}, {0.3, "once sounds/tool/drag.mp3"}, {1.8, "praise"},
-                             {2.8, "anim pil1"}}},
-        {8, "pil1", "dummy2", {{0.5, "anim pilMove1"}, {0.5, "once sounds/tool/eating.mp3"}, {2.0, "praise"},
-                               {3.0, "anim pil2"}}},
-        {9, "pil2", "dummy2", {{0.5, "anim pilMove2"}, {0.5, "once sounds/tool/eating.mp3"}, {2.0, "praise"},
-                               {3.0, "anim glassblink"}}},
-        {10, "glass", "dummy2", {{0.5, "anim glassMove"}, {0.5, "loop sounds/tool/drink.mp3"}, {4.5, "praise"},
-                                 {6.5, "once sounds/star-particles-2.mp3"},
-                                 {6.5, "once sounds/congratulation.mp3"}}},
+        {2,
+         "bpItem",
+         "",
+         {{0.3, "anim bpCheck"},
+          {0.3, "loop sounds/clock.mp3"},
+          {7.3, "praise"},
+          {8.3, "anim bpOut"},
+          {10.3, "anim careemBlink"}}},
+        {3,
+         "careem",
+         "dummy1",
+         {{0.5, "anim careemMove"}, {0.5, "loop sounds/tool/drop.mp3"}, {5.5, "praise"}, {6.5, "anim blink"}}},
+        {4,
+         "xray",
+         "dummy1",
+         {{0.5, "anim move"}, {0.5, "once sounds/tool/drag.mp3"}, {1.5, "anim machineIn"}, {2.5, "praise"}}},
+        {5,
+         "xray",
+         "",
+         {{0.3, "anim baby"},
+          {0.3, "loop sounds/scanner.mp3"},
+          {5.8, "praise"},
+          {6.8, "anim machineOut"},
+          {8.8, "anim meterBlink"}}},
+        {6,
+         "thermometer",
+         "dummy1",
+         {{0.5, "anim meterMove"}, {0.5, "once sounds/tool/drag.mp3"}, {1.5, "anim meter"}, {5.0, "praise"}}},
+        {7,
+         "boxUpper",
+         "",
+         {{0.3, "anim capOut"}, {0.3, "once sounds/tool/drag.mp3"}, {1.8, "praise"}, {2.8, "anim pil1"}}},
+        {8,
+         "pil1",
+         "dummy2",
+         {{0.5, "anim pilMove1"}, {0.5, "once sounds/tool/eating.mp3"}, {2.0, "praise"}, {3.0, "anim pil2"}}},
+        {9,
+         "pil2",
+         "dummy2",
+         {{0.5, "anim pilMove2"}, {0.5, "once sounds/tool/eating.mp3"}, {2.0, "praise"}, {3.0, "anim glassblink"}}},
+        {10,
+         "glass",
+         "dummy2",
+         {{0.5, "anim glassMove"},
+          {0.5, "loop sounds/tool/drink.mp3"},
+          {4.5, "praise"},
+          {6.5, "once sounds/star-particles-2.mp3"},
+          {6.5, "once sounds/congratulation.mp3"}}},
     };
     return cases;
 }
 }  // namespace
 
 TEST_F(CheckupTest, TenStepsPlayOnScheduleToThePopup) {
-    start();
     h.wait(1.9);
     EXPECT_FALSE(scene()->isArmed(1)) << "the opening voice comes first";
     for (const StepCase& c : checkupScript()) play(c.step, c.node, c.zone);
     h.wait(10);
 
     // The opening: the voice line at 2 s, step 1 armed with it.
-    ASSERT_FALSE(rec.events.empty());
+    ASSERT_FALSE(p.events().empty());
     EXPECT_NEAR(h.trace("effect").front()["t"].get<double>(), 2.0, kFrame + 1e-6);
     EXPECT_EQ(h.trace("effect").front()["file"], "sounds/startBabyww.mp3");
 
     for (const StepCase& c : checkupScript()) {
-        ASSERT_TRUE(rec.disarmedAt.count(c.step)) << "step " << c.step << " was never taken";
-        const double taken = rec.disarmedAt[c.step];
-        for (auto& [offset, what] : c.expected) {
-            bool found = false;
-            for (auto& e : rec.events)
-                if (e.what == what && std::abs(e.t - (taken + offset)) <= kFrame + 1e-6) found = true;
-            EXPECT_TRUE(found) << "step " << c.step << ": \"" << what << "\" expected at +" << offset << " s";
-        }
+        const double taken = takenAt(c.step);
+        ASSERT_GE(taken, 0) << "step " << c.step << " was never taken";
+        for (auto& [offset, what] : c.expected)
+            EXPECT_TRUE(p.happened(what, taken + offset))
+                << "step " << c.step << ": \"" << what << "\" expected at +" << offset << " s";
     }
     // Every looping tool sound ended with its praise cue.
     EXPECT_TRUE(engine::Director::instance().audio().loopingEffects().empty());
@@ -171,7 +151,6 @@ TEST_F(CheckupTest, TenStepsPlayOnScheduleToThePopup) {
 }
 
 TEST_F(CheckupTest, StepsThatAreNotArmedIgnoreTouches) {
-    start();
     h.wait(2.5);
     ASSERT_TRUE(scene()->isArmed(1));
     const auto before = h.trace("effect").size();
@@ -183,7 +162,6 @@ TEST_F(CheckupTest, StepsThatAreNotArmedIgnoreTouches) {
 }
 
 TEST_F(CheckupTest, ADragLetGoOutsideItsZoneFliesHomeAndReplaysItsHint) {
-    start();
     play(1, "btn1", "");
     play(2, "bpItem", "");
     waitArmed(3);
@@ -212,7 +190,6 @@ TEST_F(CheckupTest, ADragLetGoOutsideItsZoneFliesHomeAndReplaysItsHint) {
 }
 
 TEST_F(CheckupTest, HomeLeavesHalfASecondLaterAndTheTapStillReachesTheScene) {
-    start();
     h.wait(2.5);
     h.tap("home");
     EXPECT_TRUE(h.trace("switch").size() == 1) << "not yet";
@@ -226,7 +203,6 @@ TEST_F(CheckupTest, HomeLeavesHalfASecondLaterAndTheTapStillReachesTheScene) {
 }
 
 TEST_F(CheckupTest, NextGoesToTheDiaperChangeWhenThereIsOne) {
-    start();
     h.wait(2.5);
     h.tap("next");
     h.wait(0.6);
@@ -247,8 +223,8 @@ TEST(CheckupInterstitial, DuringPlayOnlyWhenTheHostHasOneLoaded) {
         harness::Harness run(o);
         addGameSearchPaths(engine::Director::instance().files());
         run.launchScene(GamePlaySceneLevel1::createScene());
-        auto* s = dynamic_cast<GamePlaySceneLevel1*>(
-            engine::Director::instance().runningScene()->children().front().get());
+        auto* s =
+            dynamic_cast<GamePlaySceneLevel1*>(engine::Director::instance().runningScene()->children().front().get());
         auto waitArmed = [&](int step) {
             for (int i = 0; i < 900 && !s->isArmed(step); ++i) run.step();
         };

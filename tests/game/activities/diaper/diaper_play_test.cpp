@@ -8,68 +8,34 @@
 #include <string>
 #include <vector>
 
-#include "DiaperPlay.h"
+#include "activities/diaper/GamePlaySceneDiper.h"
 #include "engine/core/Director.h"
 #include "engine/layout/Timeline.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/Audio.h"
+#include "game/activities/ActivityPlay.h"
 #include "screens/ActivitySequence.h"
 #include "screens/LevelUp.h"
 
-using namespace diaper_test;
+using namespace activity_test;
+using Step = GamePlaySceneDiper::Step;
+using Baby = GamePlaySceneDiper::Baby;
 using engine::Vec2;
 
 namespace {
+GamePlaySceneDiper* diaper(ActivityPlay& p) {
+    return p.scene<GamePlaySceneDiper>();
+}
+
+// The child picks the third diaper of the grid.
+void pickTheThirdDiaper(ActivityPlay& p) {
+    std::set<int> others;
+    for (int n = 1; n <= GamePlaySceneDiper::kDiapers; ++n)
+        if (n != 3) others.insert(GamePlaySceneDiper::kPickFirst + n - 1);
+    p.avoid(others);
+}
+
 constexpr double kFrame = 1.0 / 30;
-
-// What the scene plays, sampled after every step: main and hint animations,
-// sounds, and when each step was taken.
-struct Recorder {
-    struct Event {
-        double t;
-        std::string what;  // "anim binIn", "hint hand1", "loop sounds/...", "once sounds/...", "praise"
-    };
-    std::vector<Event> events;
-    std::vector<std::pair<int, double>> taken;                 // step, time it was disarmed, in order
-    std::map<std::string, std::pair<std::string, bool>> last;  // timeline role -> animation, playing
-    std::array<bool, 16> armed{};
-    std::size_t seenTrace = 0;
-
-    void sample(DiaperPlay& p) {
-        GamePlaySceneDiper* s = p.scene();
-        if (!s) return;
-        const double t = p.h().time();
-        for (const char* role : {"main", "hint"}) {
-            engine::Timeline* tl = s->timeline(role);
-            auto& [anim, playing] = last[role];
-            if (tl->isPlaying() && (tl->currentAnimation() != anim || !playing))
-                events.push_back(
-                    {t, std::string(role == std::string("main") ? "anim " : "hint ") + tl->currentAnimation()});
-            anim = tl->currentAnimation();
-            playing = tl->isPlaying();
-        }
-        for (int step = Step::kLight; step <= Step::kGirl; ++step) {
-            if (armed[step] && !s->isArmed(step)) taken.push_back({step, t});
-            armed[step] = s->isArmed(step);
-        }
-        auto effects = p.h().trace("effect");
-        for (; seenTrace < effects.size(); ++seenTrace) {
-            auto& e = effects[seenTrace];
-            if (e["op"] != "play") continue;
-            const std::string file = e["file"];
-            if (file == "sounds/selection.mp3") continue;
-            events.push_back({e["t"].get<double>(), file.rfind("sounds/expressions/", 0) == 0 ? "praise"
-                                                    : e["loop"].get<bool>()                   ? "loop " + file
-                                                                                              : "once " + file});
-        }
-    }
-
-    bool happened(const std::string& what, double at) const {
-        for (auto& e : events)
-            if (e.what == what && std::abs(e.t - at) <= kFrame + 1e-6) return true;
-        return false;
-    }
-};
 
 using Expected = std::vector<std::pair<double, std::string>>;  // offset from the step's take, event
 
@@ -114,15 +80,14 @@ LevelUp* popupOf(GamePlaySceneDiper* scene) {
 }  // namespace
 
 TEST(DiaperChange, BothBabiesOnScheduleToThePopup) {
-    DiaperPlay p;
-    Recorder rec;
-    p.h().setStepHook([&] { rec.sample(p); });
+    ActivityPlay p(2);
+    pickTheThirdDiaper(p);
     p.h().wait(1.9);
-    EXPECT_FALSE(p.scene()->isArmed(Step::kLight)) << "the opening voice comes first";
-    p.playUntil(Step::kGirl + 1);
-    ASSERT_TRUE(p.scene()->isGirlsTurn());
-    EXPECT_FALSE(p.scene()->isBoysTurn());
-    p.playUntil(Step::kTick + 2);  // the girl's B to I
+    EXPECT_FALSE(diaper(p)->isArmed(Step::kLight)) << "the opening voice comes first";
+    p.playUntilTaken(Step::kGirl);
+    ASSERT_TRUE(diaper(p)->isGirlsTurn());
+    EXPECT_FALSE(diaper(p)->isBoysTurn());
+    p.playThrough();  // the girl's B to I
     p.h().wait(6);
 
     // The opening: the voice line at 2 s with the hand pointer on the light.
@@ -136,45 +101,46 @@ TEST(DiaperChange, BothBabiesOnScheduleToThePopup) {
         {Step::kLight, {{1.5, "anim binIn"}, {3.0, "once sounds/smellyDiper.mp3"}, {3.0, "hint hand1"}}}};
     for (bool boy : {true, false})
         for (auto& entry : passSchedule(boy)) schedule.push_back(entry);
-    ASSERT_EQ(rec.taken.size(), schedule.size());
+    ASSERT_EQ(p.takes().size(), schedule.size());
     for (std::size_t i = 0; i < schedule.size(); ++i) {
         auto& [step, expected] = schedule[i];
-        ASSERT_EQ(rec.taken[i].first, step) << "take " << i;
+        ASSERT_EQ(p.takes()[i].step, step) << "take " << i;
         for (auto& [offset, what] : expected)
-            EXPECT_TRUE(rec.happened(what, rec.taken[i].second + offset))
+            EXPECT_TRUE(p.happened(what, p.takes()[i].t + offset))
                 << "step " << step << " (take " << i << "): \"" << what << "\" expected at +" << offset << " s";
     }
 
     // Both babies changed: clean, powdered, creamed, the picked diaper on.
     for (Baby baby : {Baby::Boy, Baby::Girl}) {
-        EXPECT_EQ(p.skin(baby, "babyDirt")->opacity(), 0);
-        EXPECT_EQ(p.skin(baby, "babyPowder")->opacity(), 255);
-        EXPECT_EQ(p.skin(baby, "babyCareem")->opacity(), 255);
-        EXPECT_FALSE(p.skin(baby, "dirtyDiper")->isVisible());
-        EXPECT_TRUE(p.skin(baby, "diper")->isVisible());
-        EXPECT_EQ(dynamic_cast<engine::Sprite*>(p.skin(baby, "diper"))->textureName(), "diper/3.png");
+        EXPECT_EQ(diaper(p)->skin(baby, "babyDirt")->opacity(), 0);
+        EXPECT_EQ(diaper(p)->skin(baby, "babyPowder")->opacity(), 255);
+        EXPECT_EQ(diaper(p)->skin(baby, "babyCareem")->opacity(), 255);
+        EXPECT_FALSE(diaper(p)->skin(baby, "dirtyDiper")->isVisible());
+        EXPECT_TRUE(diaper(p)->skin(baby, "diper")->isVisible());
+        EXPECT_EQ(dynamic_cast<engine::Sprite*>(diaper(p)->skin(baby, "diper"))->textureName(), "diper/3.png");
     }
-    EXPECT_NEAR(p.scene()->babyNode(Baby::Girl)->position().x, 273.51, 1e-6);
-    EXPECT_NEAR(p.scene()->babyNode(Baby::Boy)->position().x, -273.51, 1e-6);
+    EXPECT_NEAR(diaper(p)->babyNode(Baby::Girl)->position().x, 273.51, 1e-6);
+    EXPECT_NEAR(diaper(p)->babyNode(Baby::Boy)->position().x, -273.51, 1e-6);
     EXPECT_TRUE(engine::Director::instance().audio().loopingEffects().empty());
 
-    LevelUp* popup = popupOf(p.scene());
+    LevelUp* popup = popupOf(diaper(p));
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(popup->isReady());
-    EXPECT_DOUBLE_EQ(p.scene()->homeButton()->scaleX(), 0.0);
-    EXPECT_DOUBLE_EQ(p.scene()->nextButton()->scaleX(), 0.0);
-    for (int step = Step::kLight; step <= Step::kGirl; ++step) EXPECT_FALSE(p.scene()->isArmed(step));
+    EXPECT_DOUBLE_EQ(diaper(p)->homeButton()->scaleX(), 0.0);
+    EXPECT_DOUBLE_EQ(diaper(p)->nextButton()->scaleX(), 0.0);
+    for (int step = Step::kLight; step <= Step::kGirl; ++step) EXPECT_FALSE(diaper(p)->isArmed(step));
     EXPECT_TRUE(p.h().assetProblems().empty()) << p.h().assetProblems().front();
 }
 
 TEST(DiaperChange, ALaterPickReplacesTheEarlierOneBeforeTheTick) {
-    DiaperPlay p;
+    ActivityPlay p(2);
+    pickTheThirdDiaper(p);
     p.playUntil(Step::kDiaperButton);
     ASSERT_TRUE(p.waitArmed(Step::kDiaperButton));
     p.h().tap("diperBtn");
     EXPECT_TRUE(p.node("gridDiper")->isVisible());
     p.h().tap("gridDiper/selectDiper3");
-    EXPECT_FALSE(p.scene()->isArmed(Step::kTick)) << "the diapers can be picked only 1.2 s after the button";
+    EXPECT_FALSE(diaper(p)->isArmed(Step::kTick)) << "the diapers can be picked only 1.2 s after the button";
     p.h().wait(1.2);
 
     const auto picks = p.h().trace("effect").size();
@@ -188,7 +154,7 @@ TEST(DiaperChange, ALaterPickReplacesTheEarlierOneBeforeTheTick) {
     for (int n = 1; n <= GamePlaySceneDiper::kDiapers; ++n)
         EXPECT_DOUBLE_EQ(p.node("gridDiper/selectDiper" + std::to_string(n))->scaleX(), n == 5 ? 1.1 : 1.0) << n;
     for (Baby baby : {Baby::Boy, Baby::Girl}) {
-        auto* diper = dynamic_cast<engine::Sprite*>(p.skin(baby, "diper"));
+        auto* diper = dynamic_cast<engine::Sprite*>(diaper(p)->skin(baby, "diper"));
         ASSERT_NE(diper, nullptr);
         EXPECT_EQ(diper->textureName(), "diper/5.png");
         EXPECT_FALSE(diper->isVisible()) << "shown only once the new diaper is put on";
@@ -199,17 +165,17 @@ TEST(DiaperChange, ALaterPickReplacesTheEarlierOneBeforeTheTick) {
     engine::Node* tick = p.node("tickBtn");
     EXPECT_TRUE(tick->isVisible());
     EXPECT_EQ(tick->runningActionCount(), 1) << "one pulse, however many picks";
-    EXPECT_TRUE(p.scene()->isArmed(Step::kTick));
+    EXPECT_TRUE(diaper(p)->isArmed(Step::kTick));
 
     p.h().tap("tickBtn");
     EXPECT_FALSE(tick->isVisible());
     EXPECT_FALSE(p.node("gridDiper")->isVisible());
-    for (int n = 1; n <= GamePlaySceneDiper::kDiapers; ++n) EXPECT_FALSE(p.scene()->isSelectable(n));
+    for (int n = 1; n <= GamePlaySceneDiper::kDiapers; ++n) EXPECT_FALSE(diaper(p)->isSelectable(n));
     EXPECT_TRUE(p.waitArmed(Step::kNewDiaper));
     p.take(Step::kNewDiaper);
     p.h().wait(2.1);
-    EXPECT_TRUE(p.skin(Baby::Boy, "diper")->isVisible());
-    EXPECT_FALSE(p.skin(Baby::Girl, "diper")->isVisible());
+    EXPECT_TRUE(diaper(p)->skin(Baby::Boy, "diper")->isVisible());
+    EXPECT_FALSE(diaper(p)->skin(Baby::Girl, "diper")->isVisible());
     EXPECT_FALSE(change->isVisible());
 }
 
@@ -228,17 +194,18 @@ TEST(DiaperChange, ADropLetGoAwayFromItsTargetFliesHomeAndReplaysItsHint) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.tool);
-        DiaperPlay p;
+        ActivityPlay p(2);
+        pickTheThirdDiaper(p);
         p.playUntil(c.step);
         ASSERT_TRUE(p.waitArmed(c.step));
-        auto* hint = p.scene()->timeline("hint");
+        auto* hint = diaper(p)->timeline("hint");
         p.h().down(c.tool);
-        EXPECT_TRUE(p.scene()->isDragging(c.step));
+        EXPECT_TRUE(diaper(p)->isDragging(c.step));
         EXPECT_FALSE(hint->isPlaying()) << "the hint stops while the tool is held";
         p.h().move(Vec2{480, 420});
         p.h().up(Vec2{480, 420});
         engine::Node* tool = p.node(c.tool);
-        EXPECT_FALSE(p.scene()->isDragging(c.step));
+        EXPECT_FALSE(diaper(p)->isDragging(c.step));
         EXPECT_FALSE(p.h().settings().getBool("touchState", true)) << "closed during the flight";
         p.h().wait(0.2);
         EXPECT_NEAR(tool->worldBoundingBox().center().x, c.home.x, 1e-6);
@@ -248,14 +215,15 @@ TEST(DiaperChange, ADropLetGoAwayFromItsTargetFliesHomeAndReplaysItsHint) {
         EXPECT_EQ(hint->currentAnimation(), c.hint);
         EXPECT_TRUE(hint->isLooping());
         EXPECT_TRUE(p.h().settings().getBool("touchState", false));
-        EXPECT_TRUE(p.scene()->isArmed(c.step)) << "the child can try again";
+        EXPECT_TRUE(diaper(p)->isArmed(c.step)) << "the child can try again";
         p.take(c.step);
-        EXPECT_FALSE(p.scene()->isArmed(c.step));
+        EXPECT_FALSE(diaper(p)->isArmed(c.step));
     }
 }
 
 TEST(DiaperChange, NextLeavesForTheBathThroughTheActivityTable) {
-    DiaperPlay p;
+    ActivityPlay p(2);
+    pickTheThirdDiaper(p);
     p.h().wait(2.5);
     p.h().tap("next");
     p.h().wait(0.6);
@@ -268,5 +236,5 @@ TEST(DiaperChange, NextLeavesForTheBathThroughTheActivityTable) {
     bool logged = false;
     for (auto& line : p.h().logLines()) logged |= line.text.find("no activity 3") != std::string::npos;
     EXPECT_TRUE(logged);
-    EXPECT_TRUE(p.scene()->isArmed(Step::kLight)) << "the scene goes on as it was";
+    EXPECT_TRUE(diaper(p)->isArmed(Step::kLight)) << "the scene goes on as it was";
 }

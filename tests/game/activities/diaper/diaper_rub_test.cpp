@@ -5,15 +5,30 @@
 
 #include <string>
 
-#include "DiaperPlay.h"
+#include "activities/diaper/GamePlaySceneDiper.h"
 #include "engine/core/Director.h"
 #include "engine/layout/Timeline.h"
 #include "engine/services/Audio.h"
+#include "game/activities/ActivityPlay.h"
 
-using namespace diaper_test;
+using namespace activity_test;
+using Step = GamePlaySceneDiper::Step;
+using Baby = GamePlaySceneDiper::Baby;
 using engine::Vec2;
 
 namespace {
+GamePlaySceneDiper* diaper(ActivityPlay& p) {
+    return p.scene<GamePlaySceneDiper>();
+}
+
+// The child picks the third diaper of the grid.
+void pickTheThirdDiaper(ActivityPlay& p) {
+    std::set<int> others;
+    for (int n = 1; n <= GamePlaySceneDiper::kDiapers; ++n)
+        if (n != 3) others.insert(GamePlaySceneDiper::kPickFirst + n - 1);
+    p.avoid(others);
+}
+
 int loopsOf(const std::string& file) {
     int n = 0;
     for (auto& e : engine::Director::instance().audio().loopingEffects()) n += e.file == file;
@@ -41,10 +56,11 @@ TEST(DiaperRub, CompletesOnThe251stMoveInContactAndNotBefore) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.trigger);
-        DiaperPlay p;
+        ActivityPlay p(2);
+        pickTheThirdDiaper(p);
         p.playUntil(c.step);
         ASSERT_TRUE(p.waitArmed(c.step));
-        engine::Node* skin = p.skin(Baby::Boy, c.skin);
+        engine::Node* skin = diaper(p)->skin(Baby::Boy, c.skin);
         const int before = skin->opacity();
         EXPECT_DOUBLE_EQ(p.fill()->scaleX(), 0.0);
         const int rubSounds = playsOf(p.h(), "sounds/tool/rubbing.mp3");
@@ -58,8 +74,8 @@ TEST(DiaperRub, CompletesOnThe251stMoveInContactAndNotBefore) {
         EXPECT_EQ(loopsOf("sounds/tool/rubbing.mp3"), 0);
 
         p.rubMoves(250);
-        EXPECT_TRUE(p.scene()->isDragging(c.step)) << "250 moves fill the bar but do not complete it";
-        EXPECT_TRUE(p.scene()->isArmed(c.step));
+        EXPECT_TRUE(diaper(p)->isDragging(c.step)) << "250 moves fill the bar but do not complete it";
+        EXPECT_TRUE(diaper(p)->isArmed(c.step));
         EXPECT_GE(p.fill()->scaleX(), 1.0);
         EXPECT_LT(p.fill()->scaleX(), 1.0 + 1e-4);
         EXPECT_EQ(static_cast<float>(p.fill()->scaleX()), p.fill()->scaleX()) << "the fill is kept as a float";
@@ -70,31 +86,32 @@ TEST(DiaperRub, CompletesOnThe251stMoveInContactAndNotBefore) {
 
         // A move off the baby at a full bar does not complete it either.
         p.h().move(Vec2{600, 450});
-        EXPECT_TRUE(p.scene()->isDragging(c.step));
+        EXPECT_TRUE(diaper(p)->isDragging(c.step));
 
         p.rubMoves(1);
-        EXPECT_FALSE(p.scene()->isDragging(c.step));
-        EXPECT_FALSE(p.scene()->isArmed(c.step));
+        EXPECT_FALSE(diaper(p)->isDragging(c.step));
+        EXPECT_FALSE(diaper(p)->isArmed(c.step));
         EXPECT_DOUBLE_EQ(p.fill()->scaleX(), 0.0);
         EXPECT_FALSE(p.node("bar")->isVisible());
         EXPECT_EQ(skin->opacity(), c.atTheEnd);
         EXPECT_EQ(loopsOf("sounds/tool/rubbing.mp3"), 0);
         EXPECT_EQ(playsOf(p.h(), "sounds/completion.mp3"), completions + 1);
-        EXPECT_FALSE(p.scene()->rubTask().soundOn());
+        EXPECT_FALSE(diaper(p)->rubTask().soundOn());
         p.h().up("dummy");
         EXPECT_EQ(p.h().assetProblems().size(), 0u);
     }
 }
 
 TEST(DiaperRub, TheCreamRubWipesTheCreamBlobAway) {
-    DiaperPlay p;
+    ActivityPlay p(2);
+    pickTheThirdDiaper(p);
     p.playUntil(Step::kCreamRub);
     engine::Node* blob = p.node("applycareem");
     ASSERT_TRUE(p.waitArmed(Step::kCreamRub));
     EXPECT_TRUE(blob->isVisible());
     EXPECT_EQ(blob->opacity(), 255);
     p.h().down("handDown");
-    EXPECT_EQ(p.scene()->timeline("hint")->currentFrame(), 360) << "the open hand at rest, ready to be taken";
+    EXPECT_EQ(diaper(p)->timeline("hint")->currentFrame(), 360) << "the open hand at rest, ready to be taken";
     p.rubMoves(100);
     EXPECT_EQ(blob->opacity(), 155);
     p.rubMoves(151);
@@ -110,11 +127,12 @@ TEST(DiaperRub, TheCreamRubWipesTheCreamBlobAway) {
 }
 
 TEST(DiaperRub, ATissueLetGoMidRubGoesHomeAndTheRubGoesOnFromTheKeptFill) {
-    DiaperPlay p;
+    ActivityPlay p(2);
+    pickTheThirdDiaper(p);
     p.playUntil(Step::kTissue);
     ASSERT_TRUE(p.waitArmed(Step::kTissue));
     engine::Node* tissue = p.node("tissue");
-    engine::Node* dirt = p.skin(Baby::Boy, "babyDirt");
+    engine::Node* dirt = diaper(p)->skin(Baby::Boy, "babyDirt");
     EXPECT_FALSE(tissue->isVisible());
 
     p.h().down("tissueBox");
@@ -126,18 +144,18 @@ TEST(DiaperRub, ATissueLetGoMidRubGoesHomeAndTheRubGoesOnFromTheKeptFill) {
 
     p.h().up("dummy");
     EXPECT_EQ(loopsOf("sounds/tool/rubbing.mp3"), 0) << "the rub sound stops with the release";
-    EXPECT_FALSE(p.scene()->rubTask().soundOn());
+    EXPECT_FALSE(diaper(p)->rubTask().soundOn());
     EXPECT_FALSE(p.h().settings().getBool("touchState", true));
     p.h().wait(0.2);
     EXPECT_NEAR(tissue->position().x, 815, 1e-6);
     EXPECT_NEAR(tissue->position().y, 217, 1e-6);
     p.h().wait(0.2);
     EXPECT_FALSE(tissue->isVisible());
-    EXPECT_EQ(p.scene()->timeline("hint")->currentAnimation(), "handTissue");
+    EXPECT_EQ(diaper(p)->timeline("hint")->currentAnimation(), "handTissue");
     EXPECT_TRUE(p.h().settings().getBool("touchState", false));
     EXPECT_TRUE(p.node("bar")->isVisible()) << "the bar keeps its fill and shows it";
     EXPECT_DOUBLE_EQ(p.fill()->scaleX(), kept);
-    EXPECT_TRUE(p.scene()->isArmed(Step::kTissue));
+    EXPECT_TRUE(diaper(p)->isArmed(Step::kTissue));
 
     p.h().down("tissueBox");
     EXPECT_TRUE(tissue->isVisible());
@@ -145,9 +163,9 @@ TEST(DiaperRub, ATissueLetGoMidRubGoesHomeAndTheRubGoesOnFromTheKeptFill) {
     EXPECT_NEAR(p.fill()->scaleX(), kept + 0.004, 1e-6);
     EXPECT_EQ(loopsOf("sounds/tool/rubbing.mp3"), 1) << "a new contact starts the sound again";
     p.rubMoves(149);
-    EXPECT_TRUE(p.scene()->isDragging(Step::kTissue)) << "250 counted moves in all, not yet complete";
+    EXPECT_TRUE(diaper(p)->isDragging(Step::kTissue)) << "250 counted moves in all, not yet complete";
     p.rubMoves(1);
-    EXPECT_FALSE(p.scene()->isDragging(Step::kTissue));
+    EXPECT_FALSE(diaper(p)->isDragging(Step::kTissue));
     EXPECT_EQ(dirt->opacity(), 0);
     p.h().up("dummy");
     p.h().wait(0.25);
