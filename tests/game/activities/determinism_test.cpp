@@ -31,7 +31,11 @@ GameRun playTheGame() {
     EXPECT_TRUE(result.ok) << result.message;
     GameRun run;
     for (const auto& e : h.trace()) {
-        run.events.push_back(e.dump());
+        // Each run has its own scratch folder; where a capture goes is named by it.
+        std::string line = e.dump();
+        for (std::size_t at; (at = line.find(h.dataFolder())) != std::string::npos;)
+            line.replace(at, h.dataFolder().size(), "DATA");
+        run.events.push_back(line);
         for (unsigned char c : run.events.back()) run.hash = (run.hash ^ c) * 1099511628211ull;  // FNV-1a
         const std::string file = e.value("file", "");
         if (e["ev"] == "effect" && file.rfind("sounds/expressions/", 0) == 0) run.praiseLines.push_back(file);
