@@ -16,9 +16,10 @@ if(NOT JNI_FOUND OR NOT Java_JAVAC_EXECUTABLE)
   return()
 endif()
 
-# The host classes the JNI tests call, compiled into the build tree.
+# The library's Java side (android/java) and the host classes the JNI tests
+# call (android/host-test), compiled into the build tree.
 file(GLOB_RECURSE CRADLEKIN_HOST_TEST_JAVA CONFIGURE_DEPENDS
-     ${PROJECT_SOURCE_DIR}/android/host-test/*.java)
+     ${PROJECT_SOURCE_DIR}/android/java/*.java ${PROJECT_SOURCE_DIR}/android/host-test/*.java)
 set(CRADLEKIN_HOST_TEST_CLASSES ${PROJECT_BINARY_DIR}/java/host-test)
 set_property(GLOBAL PROPERTY CRADLEKIN_HOST_TEST_CLASSES ${CRADLEKIN_HOST_TEST_CLASSES})
 add_custom_command(
@@ -32,7 +33,7 @@ add_custom_command(
   DEPENDS ${CRADLEKIN_HOST_TEST_JAVA}
   COMMENT "Compiling the Java test host classes"
   VERBATIM)
-add_custom_target(cradlekin_host_test_classes DEPENDS ${CRADLEKIN_HOST_TEST_CLASSES}.stamp)
+add_custom_target(cradlekin_host_test_classes ALL DEPENDS ${CRADLEKIN_HOST_TEST_CLASSES}.stamp)
 
 # jni_tests is defined later (tests/); wire it once the whole project is read.
 function(cradlekin_wire_jni_tests)
