@@ -375,7 +375,12 @@ void ActivityFrame::release(const Taker& t) {
     if (!tool) return;
     Script back = t.counted() ? t.counted()->onHome + row.onHome : row.onHome;
     back.push_back(cue::gateOpen());
-    flyThen(tool, t.home(), row.flight, back);
+    if (row.homeOnLayer) {
+        flyThen(tool, t.home(), row.flight, {});
+        runScript(Script{cue::wait(row.flight)} + back);
+    } else {
+        flyThen(tool, t.home(), row.flight, back);
+    }
 }
 
 void ActivityFrame::flyThen(Node* tool, Vec2 to, double seconds, const Script& script) {

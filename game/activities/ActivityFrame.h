@@ -131,6 +131,7 @@ public:
     void cueArm(int step, int item, bool on) override;
     void cueHand(bool visible) override;
     void cueHandAt(engine::Vec2 position) override { showHandAt(position); }
+    void cueIdle() override { girlAni(); }
     void cueEnding() override { endWithPopup(); }
 
 protected:

@@ -202,6 +202,10 @@ Cue on(std::string node, Script script) {
     return c;
 }
 
+Cue startIdle() {
+    return make(Cue::Kind::Idle);
+}
+
 Cue ending() {
     return make(Cue::Kind::Ending);
 }

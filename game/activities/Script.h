@@ -43,6 +43,7 @@ struct Cue {
         GateOpen,      // the scene touch gate opens
         GateClose,     // and closes
         RunOn,         // the script `nested` starts on node `nodes[0]` ("." the stage's own)
+        Idle,          // the stage's idle animations start (girlAni)
         Ending,        // the stage's ending (the level-complete popup)
         Run,           // `fn`
     };
@@ -136,6 +137,8 @@ Cue gateClose();
 // Starts a script on another node; this script goes on at once. Home and
 // next stop the layer's actions only, so a script on a node outlives them.
 Cue on(std::string node, Script script);
+// The idle animations of the characters, repeated until the layer stops.
+Cue startIdle();
 Cue ending();
 Cue run(std::function<void()> fn);
 }  // namespace cue

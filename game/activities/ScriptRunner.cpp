@@ -32,6 +32,9 @@ void CueStage::cueHand(bool) {
 void CueStage::cueHandAt(engine::Vec2) {
     noUse("hand pointer");
 }
+void CueStage::cueIdle() {
+    noUse("idle animation");
+}
 void CueStage::cueEnding() {
     noUse("ending");
 }
@@ -120,6 +123,9 @@ void ScriptRunner::apply(const Cue& c) {
         case K::RunOn:
             if (!c.nodes.empty())
                 if (Node* n = stage_.cueNode(c.nodes.front())) run(c.nested, n);
+            return;
+        case K::Idle:
+            stage_.cueIdle();
             return;
         case K::Ending:
             stage_.cueEnding();

@@ -32,6 +32,7 @@ public:
     virtual void cueArm(int step, int item, bool on);
     virtual void cueHand(bool visible);
     virtual void cueHandAt(engine::Vec2 position);
+    virtual void cueIdle();
     virtual void cueEnding();
     // A draw from the engine's seeded generator, from 0 to count - 1.
     virtual int cueRandom(int count);

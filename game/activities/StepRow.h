@@ -57,6 +57,9 @@ struct StepRow {
     std::string emitter;                   // rubs: restarted on contact, stopped at release and completion
     std::string sound = kSelectionSound;   // played when the row takes a touch ("" none)
     Outcome outcome = Outcome::Continue;
+    // onHome runs on the layer after the flight instead of on the tool, so a
+    // grab that stops the tool's actions (the feeding spoon) cannot cut it off.
+    bool homeOnLayer = false;
     // Taps only.
     bool disarms = true;      // the tap disarms the step (a category button may stay armed)
     bool celebrates = false;  // the celebration particle starts at the tap
@@ -131,6 +134,10 @@ struct StepRow {
     }
     StepRow showingHand() && {
         hand = Hand::Show;
+        return std::move(*this);
+    }
+    StepRow homingOnLayer() && {
+        homeOnLayer = true;
         return std::move(*this);
     }
     StepRow lettingGo(Script cues) && {

@@ -98,7 +98,7 @@ void GamePlaySceneLevel1::buildScene() {
 }
 
 Script GamePlaySceneLevel1::openingScript() {
-    return {wait(2), sound("sounds/startBabyww.mp3"), handAt({845, 184}), arm(1), run([this] { girlAni(); })};
+    return {wait(2), sound("sounds/startBabyww.mp3"), handAt({845, 184}), arm(1), startIdle()};
 }
 
 std::vector<Script> GamePlaySceneLevel1::idleScripts() {

@@ -222,7 +222,7 @@ Node* GamePlaySceneDiper::skin(Baby baby, const std::string& name) const {
 }
 
 Script GamePlaySceneDiper::openingScript() {
-    return {wait(2), sound("sounds/startBaby.mp3"), showHand(), arm(kLight), run([this] { girlAni(); })};
+    return {wait(2), sound("sounds/startBaby.mp3"), showHand(), arm(kLight), startIdle()};
 }
 
 std::vector<Script> GamePlaySceneDiper::idleScripts() {

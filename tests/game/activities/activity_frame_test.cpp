@@ -176,6 +176,23 @@ TEST_F(FrameRows, ARubFliesToItsReleaseHomeOrItsCompletionHomeAndRunsItsEmitter)
     EXPECT_EQ(home, 1) << "a completed rub is no release";
 }
 
+TEST_F(FrameRows, AHomeScriptOnTheLayerSurvivesAGrabThatStopsTheTool) {
+    for (bool onLayer : {false, true}) {
+        SCOPED_TRACE(onLayer ? "on the layer" : "on the tool");
+        StepRow spoon = row::drag(1, "tool", "zone", {500, 100}, {}, {}, {wait(0.2), hide("btn")});
+        spoon.homeOnLayer = onLayer;
+        probe->use({spoon});
+        probe->armStep(1);
+        n("btn")->setVisible(true);
+        h.drag(centre("tool"), Vec2{300, 500}, 0.2);
+        EXPECT_FALSE(h.settings().getBool("touchState", true));
+        n("tool")->stopAllActions();  // the spoon's grab does this
+        h.wait(0.5);
+        EXPECT_EQ(!n("btn")->isVisible(), onLayer);
+        EXPECT_EQ(h.settings().getBool("touchState", false), onLayer) << "the gate opens only if the script ran";
+    }
+}
+
 TEST_F(FrameRows, TheHookBeforeTheEndingRunsBeforeThePopup) {
     probe->runScript({ending()});
     EXPECT_EQ(probe->endingHooks, 1);
