@@ -6,6 +6,7 @@
 #include "activities/cleaning/GamePlaySceneCleaning.h"
 #include "activities/diaper/GamePlaySceneDiper.h"
 #include "activities/dressup/GamePlaySceneDressUp.h"
+#include "activities/play/GamePlayScenePlay.h"
 #include "engine/core/Log.h"
 
 namespace {
@@ -17,7 +18,7 @@ constexpr std::array<Factory, 7> kActivities = {
     &GamePlaySceneLevel1::createScene,    // 1: mother's check-up
     &GamePlaySceneDiper::createScene,     // 2: diaper change
     &GamePlaySceneCleaning::createScene,  // 3: bath and room cleaning
-    nullptr,                              // 4: play
+    &GamePlayScenePlay::createScene,      // 4: play
     nullptr,                              // 5: feeding
     &GamePlaySceneDressUp::createScene,   // 6: dress-up
 };
