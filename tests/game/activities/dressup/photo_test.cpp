@@ -1,0 +1,110 @@
+// The dress-up's camera: a photo of the room and the babies without the
+// interface in "GalleryImageName.png", and the interface of the baby on view
+// back afterwards, also when the writable folder refuses the file.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "DressUpPlay.h"
+#include "engine/core/Director.h"
+#include "engine/render/Image.h"
+#include "engine/services/Settings.h"
+
+using namespace dressup_test;
+namespace fs = std::filesystem;
+
+namespace {
+struct Colour {
+    int r, g, b;
+};
+
+// Pixels of a design-space box (the frame is 960 x 640, origin top left in the image) near a colour.
+int pixelsNear(const engine::Image& image, int x0, int y0, int x1, int y1, Colour c, int tolerance = 14) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) {
+            const std::uint8_t* px =
+                &image.rgba[static_cast<std::size_t>(((image.height - 1 - y) * image.width + x) * 4)];
+            if (std::abs(px[0] - c.r) <= tolerance && std::abs(px[1] - c.g) <= tolerance &&
+                std::abs(px[2] - c.b) <= tolerance)
+                ++n;
+        }
+    return n;
+}
+
+// What shows of the interface and of the babies in a frame.
+struct Seen {
+    int panelRim, boyRings, girlRings, home, sound, skin;
+};
+
+Seen look(const engine::Image& i) {
+    return {
+        pixelsNear(i, 850, 50, 960, 560, {0xc3, 0xa6, 0xff}), pixelsNear(i, 850, 50, 960, 560, {0x5a, 0xa9, 0xe6}),
+        pixelsNear(i, 850, 50, 960, 560, {0xff, 0x8f, 0xab}), pixelsNear(i, 0, 130, 60, 190, {0xff, 0xa0, 0x50}, 40),
+        pixelsNear(i, 0, 0, 60, 60, {0xb2, 0x8d, 0xff}, 40),  pixelsNear(i, 360, 330, 500, 460, {0xff, 0xd9, 0xb8})};
+}
+}  // namespace
+
+TEST(DressUpPhoto, ThePhotoShowsTheBabiesWithoutTheInterfaceThenTheInterfaceOfTheBabyOnViewComesBack) {
+    struct Case {
+        const char* what;
+        Baby baby;
+        bool refused;  // the writable folder cannot take the file
+    };
+    for (const Case& c : {Case{"the boy", Baby::Boy, false}, Case{"the girl, refused", Baby::Girl, true}}) {
+        SCOPED_TRACE(c.what);
+        DressUpPlay p;
+        if (c.baby == Baby::Girl) p.switchTo(Baby::Girl);
+        const fs::path photo = fs::path(p.h().dataFolder()) / GamePlaySceneDressUp::kPhotoFile;
+        if (c.refused) fs::create_directories(photo);  // a folder where the file should go
+        const fs::path before = fs::path(p.h().dataFolder()) / "before.png";
+        ASSERT_TRUE(p.h().screenshot(before.string()));
+
+        p.h().tap("camera");
+        auto captures = p.h().trace("capture");
+        ASSERT_EQ(captures.size(), 1u);
+        EXPECT_EQ(captures[0]["ok"], !c.refused);
+        int cameraSounds = 0;
+        for (auto& e : p.h().trace("effect")) cameraSounds += e["op"] == "play" && e["file"] == "sounds/camera.mp3";
+        EXPECT_EQ(cameraSounds, 1);
+
+        if (!c.refused) {
+            std::optional<engine::Image> shot = engine::loadImage(photo.string());
+            std::optional<engine::Image> ui = engine::loadImage(before.string());
+            ASSERT_TRUE(shot && ui);
+            const Seen withUi = look(*ui), inPhoto = look(*shot);
+            EXPECT_GT(withUi.panelRim, 200);
+            EXPECT_GT(withUi.boyRings, 200);
+            EXPECT_GT(withUi.home, 200);
+            EXPECT_GT(withUi.sound, 200);
+            EXPECT_EQ(inPhoto.panelRim, 0);
+            EXPECT_EQ(inPhoto.boyRings, 0);
+            EXPECT_EQ(inPhoto.girlRings, 0) << "not the girl's switch button either";
+            EXPECT_EQ(inPhoto.home, 0);
+            EXPECT_EQ(inPhoto.sound, 0);
+            EXPECT_GT(inPhoto.skin, 4000) << "the baby's face";
+        } else {
+            bool said = false;
+            for (auto& line : p.h().logLines())
+                said = said || line.text.find("could not save the screen") != std::string::npos;
+            EXPECT_TRUE(said);
+        }
+
+        // Whatever became of the file, the interface of the baby on view is back.
+        const bool girl = c.baby == Baby::Girl;
+        for (int n = 1; n <= 10; ++n)
+            EXPECT_EQ(p.node("btn" + std::to_string(n))->isVisible(), girl == (n > 5)) << "btn" << n;
+        EXPECT_EQ(p.node("select1")->isVisible(), !girl);
+        EXPECT_EQ(p.node("select2")->isVisible(), girl);
+        EXPECT_FALSE(p.node("grid")->isVisible());
+        for (const char* name : {"mainGrid", "home", "camera", "next", "soundMenu"})
+            EXPECT_TRUE(p.node(name)->isVisible()) << name;
+        EXPECT_EQ(p.node("next")->scale(), 0) << "the next button stays unseen";
+        EXPECT_TRUE(p.h().settings().getBool("touchState", false));
+        p.h().tap("btn" + std::to_string(girl ? 7 : 2));
+        EXPECT_TRUE(p.node("grid")->isVisible()) << "and answers";
+    }
+}
