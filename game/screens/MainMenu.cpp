@@ -48,7 +48,9 @@ constexpr double kPrivacyGiveBackSeconds = 1.0;
 // The privacy wait, so a new tap on the privacy button can end an old one.
 constexpr int kPrivacyWaitTag = 71;
 
-SettingsStore& store() { return Director::instance().settings(); }
+SettingsStore& store() {
+    return Director::instance().settings();
+}
 }  // namespace
 
 Scene* MainMenu::createScene() {
@@ -57,7 +59,9 @@ Scene* MainMenu::createScene() {
     return scene;
 }
 
-MainMenu* MainMenu::create() { return makeAutoreleased<MainMenu>(); }
+MainMenu* MainMenu::create() {
+    return makeAutoreleased<MainMenu>();
+}
 
 bool MainMenu::init() {
     if (!Layer::init()) return false;
@@ -72,8 +76,8 @@ bool MainMenu::init() {
     Root::getInstance()->loadAds(kInterstitialKind);
 
     // The device's tilt is not used; the listener is there as on every screen.
-    director.dispatcher().addListener(AccelerationListener::create([this](const Acceleration& a) { onAcceleration(a); }),
-                                      this);
+    director.dispatcher().addListener(
+        AccelerationListener::create([this](const Acceleration& a) { onAcceleration(a); }), this);
 
     auto* touch = TouchListener::create();
     touch->setSwallowTouches(true);
@@ -100,7 +104,9 @@ bool MainMenu::init() {
     return true;
 }
 
-Node* MainMenu::child(const std::string& name) { return root_->requireChild(name); }
+Node* MainMenu::child(const std::string& name) {
+    return root_->requireChild(name);
+}
 
 MainMenu::TimelineRef MainMenu::runPaused(Node* node, const std::string& file) {
     TimelineRef timeline(loadTimeline(file));
@@ -149,6 +155,8 @@ void MainMenu::buildScene() {
         characterSecond_[k - 1] = second;
     }
     characterSecond_[0]->play("Breathing", true);
+    stage_.registerTimeline("mother", characterFirst_[0].get());
+    for (int k = 1; k < 4; ++k) stage_.registerTimeline("child" + std::to_string(k), characterFirst_[k].get());
 
     for (int i = 0; i < 2; ++i) {
         Node* bird = child("bird" + std::to_string(i));
@@ -167,6 +175,11 @@ void MainMenu::buildScene() {
     rateUsTimeline_ = runPaused(rateUs_.get(), kRateUsLayout);
     rateUs_->setVisible(false);
     rateUs_->setScale(0);
+
+    stage_.registerTimeline("play", playTimeline_.get());
+    stage_.registerTimeline("moreApps", moreAppsTimeline_.get());
+    stage_.registerTimeline("title", titleTimeline_.get());
+    stage_.registerTimeline("rateUs", rateUsTimeline_.get());
 }
 
 void MainMenu::onEnter() {
@@ -193,45 +206,26 @@ void MainMenu::onEnterTransitionDidFinish() {
 }
 
 void MainMenu::startIntro() {
-    runAction(seq({
-        wait(0.5),
-        call([this] { playEffect(kWelcome, false); }),
-        wait(0.4),
-        call([this] {
-            moreAppsTimeline_->play("moreAppsIn", false);
-            titleTimeline_->play("tittleIn", false);
-            playTimeline_->play("playIn", false);
-            rateUsTimeline_->play("moreAppsIn", false);
-        }),
-        wait(2.0),
-        call([this] {
-            playTimeline_->play("play", true);
-            rateUsTimeline_->play("moreApps", true);
-            moreAppsTimeline_->play("moreApps", true);
-            titleTimeline_->play("blink", true);
-            titleTappable_ = true;
-        }),
-    }));
+    using namespace cue;
+    runner_.run({cue::wait(0.5), sound(kWelcome), cue::wait(0.4), once("moreApps", "moreAppsIn"),
+                 once("title", "tittleIn"), once("play", "playIn"), once("rateUs", "moreAppsIn"), cue::wait(2.0),
+                 loop("play", "play"), loop("rateUs", "moreApps"), loop("moreApps", "moreApps"), loop("title", "blink"),
+                 run([this] { titleTappable_ = true; })});
 }
 
 void MainMenu::startIdleLoops() {
-    auto family = [this](const char* animation) {
-        return call([this, animation] {
-            for (int k = 1; k < 4; ++k) characterFirst_[k]->play(animation, false);
-        });
+    using namespace cue;
+    auto family = [](const char* animation) {
+        return Script{once("child1", animation), once("child2", animation), once("child3", animation)};
     };
-    runAction(forever(seq({wait(1), family("Breathing"), wait(3), family("ani2"), wait(2.5), family("ani1"),
-                           wait(2.5)})));
-    runAction(forever(seq({
-        wait(1),
-        call([this] { characterFirst_[0]->play("ani2", false); }),
-        wait(4.5),
-        call([this] { characterFirst_[0]->play("ani1", false); }),
-        wait(3.5),
-    })));
+    runner_.repeat(Script{cue::wait(1)} + family("Breathing") + Script{cue::wait(3)} + family("ani2") +
+                   Script{cue::wait(2.5)} + family("ani1") + Script{cue::wait(2.5)});
+    runner_.repeat({cue::wait(1), once("mother", "ani2"), cue::wait(4.5), once("mother", "ani1"), cue::wait(3.5)});
 }
 
-void MainMenu::setButtonsEnabled(bool on) { moreAppsEnabled_ = playEnabled_ = privacyEnabled_ = rateEnabled_ = on; }
+void MainMenu::setButtonsEnabled(bool on) {
+    moreAppsEnabled_ = playEnabled_ = privacyEnabled_ = rateEnabled_ = on;
+}
 
 // --- touches ---------------------------------------------------------------------------
 bool MainMenu::onTouchBegan(Touch& touch) {
@@ -249,11 +243,17 @@ bool MainMenu::onTouchBegan(Touch& touch) {
     return true;
 }
 
-void MainMenu::onTouchMoved(Touch& touch) { trail_->setPosition(toNodeSpace(touch.location())); }
+void MainMenu::onTouchMoved(Touch& touch) {
+    trail_->setPosition(toNodeSpace(touch.location()));
+}
 
-void MainMenu::onTouchEnded(Touch&) { trail_->stop(); }
+void MainMenu::onTouchEnded(Touch&) {
+    trail_->stop();
+}
 
-void MainMenu::onTouchCancelled(Touch&) { trail_->stop(); }
+void MainMenu::onTouchCancelled(Touch&) {
+    trail_->stop();
+}
 
 bool MainMenu::tapPrivacy(Vec2 point) {
     if (!privacyEnabled_ || !privacyButton_->boundingBox().contains(point)) return false;

@@ -4,6 +4,7 @@
 // ads on every visit and hosts the exit dialog.
 #include <array>
 
+#include "activities/ScriptRunner.h"
 #include "app/Music.h"
 #include "engine/core/Ref.h"
 #include "engine/events/Events.h"
@@ -60,6 +61,9 @@ private:
     std::array<TimelineRef, 4> characterFirst_, characterSecond_;
     std::array<NodeRef, 2> birds_;
     std::array<TimelineRef, 2> birdTimelines_;
+    // The intro and the idle loops are scripts on the menu's own timelines.
+    NodeStage stage_{this, *this};
+    ScriptRunner runner_{stage_};
     engine::RefPtr<engine::ParticleSystem> trail_;
     exitMenu* exitDialog_ = nullptr;
 
