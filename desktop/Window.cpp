@@ -2,12 +2,21 @@
 
 #define SDL_MAIN_HANDLED
 #include <SDL.h>
+#include <time.h>
+#include <unistd.h>
 
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
 #include <thread>
+#include <utility>
 
 #include "desktop/harness/Harness.h"
 #include "engine/backends/sdl/SdlFramePresenter.h"
 #include "engine/core/Director.h"
+#include "engine/core/Log.h"
 #include "engine/events/Events.h"
 #include "engine/render/Rasterizer.h"
 
@@ -15,6 +24,24 @@ namespace desktop {
 namespace {
 
 constexpr double kMaxBacklogSeconds = 0.25;
+
+// Milliseconds since the process began (exec, loading and all), for the log
+// line that tells how soon the first frame showed; -1 where unknown.
+double millisecondsSinceProcessStart() {
+    std::ifstream stat("/proc/self/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), {});
+    const auto close = text.rfind(')');  // the program name may hold spaces
+    if (close == std::string::npos) return -1;
+    std::istringstream fields(text.substr(close + 2));
+    std::string field;
+    for (int i = 3; i < 22 && fields >> field; ++i) {
+    }
+    unsigned long long startTicks = 0;
+    timespec now{};
+    if (!(fields >> startTicks) || clock_gettime(CLOCK_BOOTTIME, &now) != 0) return -1;
+    const double ticksPerSecond = double(sysconf(_SC_CLK_TCK));
+    return (now.tv_sec + now.tv_nsec / 1e9 - startTicks / ticksPerSecond) * 1000;
+}
 
 void queueTouch(engine::InputEvent::Kind kind, int x, int y) {
     engine::InputEvent e{};
@@ -75,7 +102,13 @@ std::unique_ptr<Window> Window::open(int width, int height, std::string& why) {
     // The frame keeps the design size; the presenter stretches it to the window.
     self->renderer_ = std::make_unique<engine::Rasterizer>(width, height);
     self->renderer_->setPresenter(
-        [presenter = self->presenter_.get()](const engine::Image& frame) { presenter->present(frame); });
+        [presenter = self->presenter_.get(), first = true](const engine::Image& frame) mutable {
+            presenter->present(frame);
+            if (std::exchange(first, false))
+                engine::log(engine::LogLevel::Info, "window",
+                            "first frame shown " + std::to_string(std::lround(millisecondsSinceProcessStart())) +
+                                " ms after start (" + presenter->backendName() + ")");
+        });
     return self;
 }
 

@@ -10,11 +10,15 @@ namespace engine {
 
 std::unique_ptr<SdlFramePresenter> SdlFramePresenter::create(SDL_Window* window, std::string& why) {
     std::unique_ptr<SdlFramePresenter> self(new SdlFramePresenter());
-    self->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (!self->renderer_) {
-        log(LogLevel::Info, "render", std::string("no accelerated presenter (") + SDL_GetError() + "); using software");
-        self->renderer_ = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    }
+    // The frame is finished on the CPU; all that is left is one copy (a
+    // stretch when the window was resized). SDL's software renderer does
+    // that on the window's own surface, without the start-up time and memory
+    // of a GL context (over a hundred milliseconds where GL itself runs in
+    // software), neither for the renderer nor behind the window's surface.
+    // SDL_RENDER_DRIVER and SDL_FRAMEBUFFER_ACCELERATION still choose otherwise.
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    self->renderer_ = SDL_CreateRenderer(window, -1, 0);
     if (!self->renderer_) {
         why = std::string("no renderer for the window: ") + SDL_GetError();
         return nullptr;

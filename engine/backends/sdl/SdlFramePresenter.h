@@ -1,7 +1,7 @@
 #pragma once
 // Shows finished frames in a window: each frame is uploaded once into a
 // streaming texture and stretched to the window (smoothly) by SDL's
-// renderer, accelerated where the machine has it. Drawing itself happens in
+// renderer. Drawing itself happens in
 // the engine's rasterizer, so the window shows the very pixels a headless
 // run or a screenshot sees.
 #include <memory>
