@@ -6,6 +6,7 @@
 #include "activities/cleaning/GamePlaySceneCleaning.h"
 #include "activities/diaper/GamePlaySceneDiper.h"
 #include "activities/dressup/GamePlaySceneDressUp.h"
+#include "activities/feeding/GamePlaySceneEating.h"
 #include "activities/play/GamePlayScenePlay.h"
 #include "engine/core/Log.h"
 
@@ -19,7 +20,7 @@ constexpr std::array<Factory, 7> kActivities = {
     &GamePlaySceneDiper::createScene,     // 2: diaper change
     &GamePlaySceneCleaning::createScene,  // 3: bath and room cleaning
     &GamePlayScenePlay::createScene,      // 4: play
-    nullptr,                              // 5: feeding
+    &GamePlaySceneEating::createScene,    // 5: feeding
     &GamePlaySceneDressUp::createScene,   // 6: dress-up
 };
 
