@@ -95,7 +95,8 @@ std::vector<StepRow> GamePlaySceneEating::rows() {
     for (int fruit = 1; fruit <= kFruits; ++fruit) cuts.push_back({"", {}, {}, cut(fruit), {}});
     std::vector<CountedItem> trips;
     for (int trip = 1; trip <= kSpoonfuls; ++trip)
-        trips.push_back({"", kSpoonHome, {}, spoonful(trip), hintAgain("eat", "spoonBlink")});
+        // The spoon's hint comes back as it lands, 0.2 s after the let-go.
+        trips.push_back({"", kSpoonHome, {}, spoonful(trip), {loop("eat", "spoonBlink")}});
 
     return {
         row::drag(kJug, "jug", "bowlUpper", {107, 234}, grab("jug", "main", 55, kBowl),
@@ -193,7 +194,7 @@ void GamePlaySceneEating::buildScene() {
 
 // No tool reacts before the jug's hint, 3 s in.
 Script GamePlaySceneEating::openingScript() {
-    return {stopSounds(), sound(kStartVoice), wait(1),  run([this] { girlAni(); }), sound(kStartVoice),
+    return {stopSounds(), sound(kStartVoice), wait(1),  startIdle(), sound(kStartVoice),
             wait(2),      mainLoop("jug"),    arm(kJug)};
 }
 
