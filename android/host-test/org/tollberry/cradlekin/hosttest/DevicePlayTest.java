@@ -15,8 +15,8 @@ import org.tollberry.cradlekin.GameLibrary;
 
 /**
  * Drives libcradlekin.so as a host activity's game thread would: creates it at 960 x 640, plays
- * launch, the menu, play and the check-up's first three steps with touches, goes to the
- * background and back, presses back, and leaves with "yes". The frames it receives must be the
+ * launch, the menu, play and the check-up's first three steps with touches, creates it again for
+ * a remade activity, goes to the background and back, presses back, and leaves with "yes". The frames it receives must be the
  * desktop host's screenshots of the same play (device-play.script), and the settings file the
  * one that play leaves.
  *
@@ -46,6 +46,8 @@ public final class DevicePlayTest {
     private static final List<String> failures = new ArrayList<>();
     private static final ByteBuffer pixels = ByteBuffer.allocateDirect(WIDTH * HEIGHT * 4);
     private static final AppActivity activity = new AppActivity();
+    // The activity made anew in the same process, as a turned phone does.
+    private static final AppActivity remade = new AppActivity();
     private static Path reference;
     private static Path settingsFolder;
     private static boolean settingsChecked;
@@ -58,11 +60,14 @@ public final class DevicePlayTest {
         reference = Path.of(args[2]);
         settingsFolder = scratch.resolve("shared_prefs");
         Runtime.getRuntime().addShutdownHook(new Thread(DevicePlayTest::verdict));
-        activity.onFinish = DevicePlayTest::checkSettingsFile;
+        remade.onFinish = DevicePlayTest::checkSettingsFile;
+        String writable = scratch.resolve("files").toString();
 
         check(!GameLibrary.step(), "a step before create runs nothing");
-        check(GameLibrary.create(activity, WIDTH, HEIGHT, assets.toString(),
-                scratch.resolve("files").toString(), settingsFolder.toString()), "create");
+        check(!GameLibrary.create(activity, WIDTH, 0, assets.toString(), writable, settingsFolder.toString()),
+                "a surface of no size is refused");
+        check(GameLibrary.create(activity, WIDTH, HEIGHT, assets.toString(), writable, settingsFolder.toString()),
+                "create");
         check(!GameLibrary.frame(ByteBuffer.allocate(WIDTH * HEIGHT * 4)), "a heap buffer is refused");
         check(!GameLibrary.frame(ByteBuffer.allocateDirect(16)), "a buffer too small is refused");
 
@@ -79,7 +84,9 @@ public final class DevicePlayTest {
         waitSeconds(10.8);
         drag(CREAM, BELLY, 0.5);
         waitSeconds(3);
-        byte[] beforeTheBackground = expectFrame("checkup-cream.png");
+        check(GameLibrary.create(remade, WIDTH, HEIGHT, assets.toString(), writable, settingsFolder.toString()),
+                "a second create");
+        byte[] beforeTheBackground = expectFrame("checkup-cream.png"); // the game went on where it was
 
         GameLibrary.pause();
         for (int i = 0; i < 30; i++) check(!GameLibrary.step(), "no step runs in the background");
@@ -215,7 +222,8 @@ public final class DevicePlayTest {
     }
 
     private static void verdict() {
-        check(activity.finishCalls == 1, "finish() called once, not " + activity.finishCalls + " times");
+        check(remade.finishCalls == 1, "finish() called once, not " + remade.finishCalls + " times");
+        check(activity.finishCalls == 0, "finish() only for the activity of the last create");
         check(settingsChecked, "the settings file was checked when finish() came");
         if (failures.isEmpty()) {
             System.out.println("device play: passed");
