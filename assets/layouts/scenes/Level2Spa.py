@@ -26,7 +26,8 @@ def build():
         sprite("soap", "cleaning/soap.png", x=SOAP[0], y=SOAP[1]),
         sprite("shower", "cleaning/shower.png", x=SHOWER[0], y=SHOWER[1]),
         sprite("towel", "cleaning/towel.png", x=TOWEL[0], y=TOWEL[1]),
-        sprite("shower1", "cleaning/showerHand.png", x=SHOWER[0], y=SHOWER[1], visible=False, children=[
+        # Held above the finger, so the water falls on the face the finger rubs.
+        sprite("shower1", "cleaning/showerHand.png", x=SHOWER[0], y=SHOWER[1], ay=-0.3, visible=False, children=[
             particle("showerParticles", "particles/showerDrops.plist", x=50, y=10)]),
         sprite("towel1", "cleaning/towelHand.png", x=TOWEL[0], y=TOWEL[1], visible=False),
         node("dummySpa", x=FACE_AREA[0], y=FACE_AREA[1], w=230, h=210, ax=0.5, ay=0.5),

@@ -312,14 +312,9 @@ void GamePlaySceneCleaning::resetSkins(Baby baby) {
 }
 
 Script GamePlaySceneCleaning::openingScript() {
-    return {stopSounds(),
-            wait(1),
-            mainOnce("gridIn"),
-            run([this] { girlAni(); }),
-            sound("sounds/tool/startRoom.mp3"),
-            wait(3),
-            pulse("grid/btn1"),
-            arm(kToyBox)};
+    return {
+        stopSounds(),       wait(1),     mainOnce("gridIn"), startIdle(), sound("sounds/tool/startRoom.mp3"), wait(3),
+        pulse("grid/btn1"), arm(kToyBox)};
 }
 
 // The twins take turns: one waves while the other breathes.

@@ -44,6 +44,7 @@ public:
     static std::string skinPath(Baby baby, const std::string& name);
     // The rows of the baby being bathed (the boy's until the girl's turn).
     const std::vector<StepRow>& steps() const override;
+    std::vector<const std::vector<StepRow>*> stepTables() const override { return {&boyRows_, &girlRows_}; }
 
 protected:
     void buildScene() override;
