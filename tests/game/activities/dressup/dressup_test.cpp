@@ -149,7 +149,12 @@ TEST(DressUp, ADropGlidesToThePutOnPointThenDressesTheBabyWithSoundAndCelebratio
     EXPECT_NEAR(distance(floating->position(), kPark), 0, 1e-6);
     EXPECT_EQ(plays(p, "sounds/completion.mp3"), 0);
 
-    p.h().wait(0.5);
+    // The item animation shows on the baby, over the breathing that runs all the while.
+    p.h().wait(0.2);
+    EXPECT_GT(std::abs(p.node("CharSelection/Char1/centerBone/bodyBone")->rotation()), 0.5);
+    EXPECT_GT(std::abs(p.node("Bg/Char1/centerBone/bodyBone")->rotation()), 0.5);
+
+    p.h().wait(0.3);
     EXPECT_EQ(plays(p, "sounds/completion.mp3"), 1);
     EXPECT_EQ(plays(p, "sounds/expressions/[0-8]\\.mp3"), 1);
     EXPECT_TRUE(p.scene()->celebration()->isActive());
