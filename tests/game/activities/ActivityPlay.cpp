@@ -6,6 +6,7 @@
 #include "app/AssetPaths.h"
 #include "engine/core/Director.h"
 #include "engine/layout/Timeline.h"
+#include "engine/services/Audio.h"
 #include "screens/ActivitySequence.h"
 #include "screens/LevelUp.h"
 
@@ -63,6 +64,24 @@ Node* ActivityPlay::fill() const {
     ActivityFrame* f = frame();
     Node* bar = f ? f->findNode(f->config().rubBar) : nullptr;
     return bar ? bar->findNamed(f->config().rubFill) : nullptr;
+}
+
+Vec2 ActivityPlay::placeOf(const std::string& path) const {
+    Node* n = node(path);
+    if (!n) throw std::runtime_error("no node \"" + path + "\"");
+    return n->parent() ? n->parent()->toWorldSpace(n->position()) : n->position();
+}
+
+int ActivityPlay::plays(const std::string& file) const {
+    int n = 0;
+    for (const auto& e : run_->trace("effect")) n += e["op"] == "play" && e["file"] == file;
+    return n;
+}
+
+int ActivityPlay::loopsOf(const std::string& file) const {
+    int n = 0;
+    for (const auto& e : engine::Director::instance().audio().loopingEffects()) n += e.file == file;
+    return n;
 }
 
 // --- recording ---------------------------------------------------------------------------
@@ -156,10 +175,22 @@ void ActivityPlay::perform(const StepRow& row, int item) {
     lastTaken_ = &row;
 }
 
-int ActivityPlay::rubToTheEnd(int step, int item) {
+void ActivityPlay::grab(int step, int item) {
     const StepRow* row = rowOf(step);
     if (!row) throw std::runtime_error("no row for step " + std::to_string(step));
     run_->down(centreOf(*frame(), touchedBy(*row, item)));
+}
+
+void ActivityPlay::rubMovesOf(int step, int moves) {
+    const StepRow* row = rowOf(step);
+    if (!row) throw std::runtime_error("no row for step " + std::to_string(step));
+    rubMoves(moves, row->zone);
+}
+
+int ActivityPlay::rubToTheEnd(int step, int item) {
+    const StepRow* row = rowOf(step);
+    if (!row) throw std::runtime_error("no row for step " + std::to_string(step));
+    grab(step, item);
     int moves = 0;
     while (frame() && frame()->isDragging(step, item) && moves < 2000) {
         rubMoves(1, row->zone);

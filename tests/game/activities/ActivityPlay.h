@@ -47,6 +47,8 @@ public:
         return dynamic_cast<Activity*>(frame());
     }
     engine::Node* node(const std::string& path) const { return run_->findNode(path); }
+    // Where a node stands (its position) in design space.
+    engine::Vec2 placeOf(const std::string& path) const;
     // The rub bar's fill.
     engine::Node* fill() const;
 
@@ -54,12 +56,16 @@ public:
     bool waitArmed(int step, int item = 0, double seconds = 60);
     // Takes one step with its row's gesture; throws when it never arms.
     void take(int step, int item = 0);
+    // Puts the finger down on what a drag or rub row's finger takes (and keeps it there).
+    void grab(int step, int item = 0);
     // Holds a rub row's tool and rubs it around its zone until it completes,
     // then lets go; the number of moves it took.
     int rubToTheEnd(int step, int item = 0);
     // Moves in contact with a zone, around its middle (the zone of the rub
     // being held when none is named).
     void rubMoves(int moves, const std::string& zone = "");
+    // The same around the zone of a step's row.
+    void rubMovesOf(int step, int moves);
 
     // Steps never taken by the play loops (the other diapers of the grid, "play again").
     void avoid(std::set<int> steps) { avoided_ = std::move(steps); }
@@ -70,6 +76,10 @@ public:
     void playUntilTaken(int step);
     // To the ending.
     void playThrough() { playUntil(-1); }
+
+    // Plays of an effect so far, and its loops still sounding.
+    int plays(const std::string& file) const;
+    int loopsOf(const std::string& file) const;
 
     const std::vector<PlayEvent>& events() const { return events_; }
     const std::vector<Take>& takes() const { return takes_; }

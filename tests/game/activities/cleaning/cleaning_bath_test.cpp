@@ -6,17 +6,24 @@
 #include <string>
 #include <vector>
 
-#include "CleaningPlay.h"
+#include "activities/cleaning/GamePlaySceneCleaning.h"
 #include "engine/core/Director.h"
 #include "engine/layout/Timeline.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "game/activities/ActivityPlay.h"
 #include "screens/LevelUp.h"
 
-using namespace cleaning_test;
+using namespace activity_test;
+using Step = GamePlaySceneCleaning::Step;
+using Baby = GamePlaySceneCleaning::Baby;
 using engine::Vec2;
 
 namespace {
+GamePlaySceneCleaning* cleaning(const ActivityPlay& p) {
+    return p.scene<GamePlaySceneCleaning>();
+}
+
 constexpr double kFrame = 1.0 / 30;
 
 // The five bath skins of a baby: dust, hair dust (visible or not), foam on
@@ -27,11 +34,11 @@ struct Skins {
     bool operator==(const Skins&) const = default;
 };
 
-Skins skinsOf(const CleaningPlay& p, Baby baby) {
-    auto opacity = [&](const char* name) { return p.skin(baby, name)->opacity(); };
-    return {p.skin(baby, "faceDust")->isVisible() && opacity("faceDust") == 255,
-            p.skin(baby, "hairDust")->isVisible() && opacity("hairDust") == 255, opacity("faceSoap1"),
-            opacity("faceSoap2"), opacity("faceDrops")};
+Skins skinsOf(const ActivityPlay& p, Baby baby) {
+    auto opacity = [&](const char* name) { return p.node(GamePlaySceneCleaning::skinPath(baby, name))->opacity(); };
+    return {p.node(GamePlaySceneCleaning::skinPath(baby, "faceDust"))->isVisible() && opacity("faceDust") == 255,
+            p.node(GamePlaySceneCleaning::skinPath(baby, "hairDust"))->isVisible() && opacity("hairDust") == 255,
+            opacity("faceSoap1"), opacity("faceSoap2"), opacity("faceDrops")};
 }
 
 std::string describe(const Skins& s) {
@@ -42,8 +49,8 @@ std::string describe(const Skins& s) {
 const Skins kDirty{true, true, 0, 0, 0};
 const Skins kClean{false, false, 0, 0, 0};
 
-LevelUp* popupOf(const CleaningPlay& p) {
-    for (auto& child : p.scene()->children())
+LevelUp* popupOf(const ActivityPlay& p) {
+    for (auto& child : cleaning(p)->children())
         if (auto* popup = dynamic_cast<LevelUp*>(child.get())) return popup;
     return nullptr;
 }
@@ -63,7 +70,7 @@ TEST(CleaningBath, EachToolChangesTheSkinsOfTheBabyBeingBathedOnly) {
         {Step::kShower, {false, false, 155, 155, 100}, {false, false, 0, 0, 255}},
         {Step::kTowel, {false, false, 0, 0, 155}, kClean},
     };
-    CleaningPlay p;
+    ActivityPlay p(3);
     p.playUntil(Step::kSoap);
     for (Baby baby : {Baby::Boy, Baby::Girl}) {
         const Baby other = baby == Baby::Boy ? Baby::Girl : Baby::Boy;
@@ -71,10 +78,10 @@ TEST(CleaningBath, EachToolChangesTheSkinsOfTheBabyBeingBathedOnly) {
         for (const Stage& s : stages) {
             SCOPED_TRACE(std::string(baby == Baby::Boy ? "boy" : "girl") + ", step " + std::to_string(s.step));
             ASSERT_TRUE(p.waitArmed(s.step));
-            EXPECT_EQ(p.scene()->isBathingBoy(), baby == Baby::Boy);
-            EXPECT_EQ(p.scene()->isBathingGirl(), baby == Baby::Girl);
+            EXPECT_EQ(cleaning(p)->isBathingBoy(), baby == Baby::Boy);
+            EXPECT_EQ(cleaning(p)->isBathingGirl(), baby == Baby::Girl);
             p.grab(s.step);
-            p.rubMoves(s.step, 100);
+            p.rubMovesOf(s.step, 100);
             EXPECT_EQ(skinsOf(p, baby), s.halfWay) << describe(skinsOf(p, baby));
             p.h().up(Vec2{480, 600});
             p.h().wait(0.5);
@@ -86,14 +93,14 @@ TEST(CleaningBath, EachToolChangesTheSkinsOfTheBabyBeingBathedOnly) {
 }
 
 TEST(CleaningBath, TheShowerRestsByTheSoapWhenLetGoAndOnTheMatWhenDone) {
-    CleaningPlay p;
+    ActivityPlay p(3);
     p.playUntil(Step::kShower);
     ASSERT_TRUE(p.waitArmed(Step::kShower));
     p.grab(Step::kShower);
     EXPECT_TRUE(p.node("Spa/shower1")->isVisible());
     EXPECT_FALSE(p.node("Spa/shower")->isVisible());
-    EXPECT_EQ(p.scene()->timeline("spa")->currentFrame(), 185) << "the bath tools at rest while one is held";
-    p.rubMoves(Step::kShower, 40);
+    EXPECT_EQ(cleaning(p)->timeline("spa")->currentFrame(), 185) << "the bath tools at rest while one is held";
+    p.rubMovesOf(Step::kShower, 40);
     EXPECT_TRUE(p.node("Spa/shower1/showerParticles") != nullptr);
     p.h().up(Vec2{480, 600});
     p.h().wait(0.2 + kFrame);
@@ -101,7 +108,7 @@ TEST(CleaningBath, TheShowerRestsByTheSoapWhenLetGoAndOnTheMatWhenDone) {
     EXPECT_FALSE(p.node("Spa/shower1")->isVisible());
     EXPECT_TRUE(p.node("Spa/shower")->isVisible());
     p.h().wait(0.2 + kFrame);
-    EXPECT_EQ(p.scene()->timeline("spa")->currentAnimation(), "shower") << "its hint bounces again";
+    EXPECT_EQ(cleaning(p)->timeline("spa")->currentAnimation(), "shower") << "its hint bounces again";
 
     p.rubToTheEnd(Step::kShower);
     p.h().wait(0.2 + kFrame);
@@ -113,29 +120,29 @@ TEST(CleaningBath, TheShowerRestsByTheSoapWhenLetGoAndOnTheMatWhenDone) {
 // The whole activity, as the child plays it, ends with the popup for
 // activity 3 2.7 s after the girl is dry, with the frame's buttons gone.
 TEST(CleaningBath, TheRoomAndBothBathsPlayThroughToThePopupForActivity3) {
-    CleaningPlay p;
+    ActivityPlay p(3);
     p.playUntil(Step::kSoap);
     p.playUntil(Step::kTowel);  // the boy
     p.take(Step::kTowel);
     ASSERT_TRUE(p.waitArmed(Step::kSoap));
-    EXPECT_TRUE(p.scene()->isBathingGirl());
-    EXPECT_EQ(p.scene()->timeline("main")->currentAnimation(), "soap") << "the girl's soap hint";
+    EXPECT_TRUE(cleaning(p)->isBathingGirl());
+    EXPECT_EQ(cleaning(p)->timeline("main")->currentAnimation(), "soap") << "the girl's soap hint";
     p.playUntil(Step::kTowel);  // the girl
     ASSERT_TRUE(p.waitArmed(Step::kTowel));
     p.grab(Step::kTowel);
-    p.rubMoves(Step::kTowel, 251);
+    p.rubMovesOf(Step::kTowel, 251);
     const double dry = p.h().time();
     p.h().up(Vec2{480, 600});
     while (!popupOf(p) && p.h().time() < dry + 5) p.h().step();
     ASSERT_NE(popupOf(p), nullptr);
     EXPECT_NEAR(p.h().time() - dry, 2.7, kFrame + 1e-6);
-    EXPECT_EQ(p.scene()->homeButton()->scaleX(), 0);
-    EXPECT_EQ(p.scene()->nextButton()->scaleX(), 0);
+    EXPECT_EQ(cleaning(p)->homeButton()->scaleX(), 0);
+    EXPECT_EQ(cleaning(p)->nextButton()->scaleX(), 0);
     EXPECT_TRUE(p.h().assetProblems().empty()) << p.h().assetProblems().front();
 
     p.h().wait(2);  // the popup's buttons come in; replay leads to this activity again
     ASSERT_TRUE(popupOf(p)->isReady());
     p.h().tap("levelUpMenu/replay");
     EXPECT_TRUE(p.h().expectScene("GamePlaySceneCleaning", 2));
-    EXPECT_NE(p.scene(), nullptr);
+    EXPECT_NE(cleaning(p), nullptr);
 }

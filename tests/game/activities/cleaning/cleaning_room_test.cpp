@@ -6,18 +6,25 @@
 #include <string>
 #include <vector>
 
-#include "CleaningPlay.h"
+#include "activities/cleaning/GamePlaySceneCleaning.h"
 #include "engine/layout/Timeline.h"
 #include "engine/scene/Sprite.h"
+#include "game/activities/ActivityPlay.h"
 #include "screens/ActivitySequence.h"
 
-using namespace cleaning_test;
+using namespace activity_test;
+using Step = GamePlaySceneCleaning::Step;
+using Baby = GamePlaySceneCleaning::Baby;
 using engine::Vec2;
 
 namespace {
+GamePlaySceneCleaning* cleaning(const ActivityPlay& p) {
+    return p.scene<GamePlaySceneCleaning>();
+}
+
 constexpr double kFrame = 1.0 / 30;
 
-void expectAt(const CleaningPlay& p, const std::string& path, Vec2 at) {
+void expectAt(const ActivityPlay& p, const std::string& path, Vec2 at) {
     const Vec2 place = p.placeOf(path);
     EXPECT_NEAR(place.x, at.x, 1e-3) << path;
     EXPECT_NEAR(place.y, at.y, 1e-3) << path;
@@ -25,7 +32,7 @@ void expectAt(const CleaningPlay& p, const std::string& path, Vec2 at) {
 }  // namespace
 
 TEST(CleaningRoom, TheFiveToysGoIntoTheBoxInAnyOrderEachShowingItsPicture) {
-    CleaningPlay p;
+    ActivityPlay p(3);
     p.playUntil(Step::kToys);
     ASSERT_TRUE(p.waitArmed(Step::kToys, 1));
     auto* shown = dynamic_cast<engine::Sprite*>(p.node("itemDrop"));
@@ -39,20 +46,20 @@ TEST(CleaningRoom, TheFiveToysGoIntoTheBoxInAnyOrderEachShowingItsPicture) {
         EXPECT_TRUE(shown->isVisible());
         EXPECT_EQ(shown->textureName(), "btnItems/" + std::to_string(n) + ".png");
         EXPECT_EQ(p.node(toy)->scaleX(), 0) << "the toy is in the box";
-        EXPECT_FALSE(p.scene()->isArmed(Step::kToys, n));
+        EXPECT_FALSE(cleaning(p)->isArmed(Step::kToys, n));
         EXPECT_FALSE(p.h().settings().getBool("touchState", true)) << "the gate is shut while the toy sinks";
         p.h().wait(1.6);
-        EXPECT_FALSE(p.scene()->isArmed(Step::kWall));
+        EXPECT_FALSE(cleaning(p)->isArmed(Step::kWall));
     }
     EXPECT_EQ(p.plays("sounds/completion.mp3"), completions + 1) << "the fifth toy completes the box";
     EXPECT_TRUE(p.h().settings().getBool("touchState", false));
     ASSERT_TRUE(p.waitArmed(Step::kWall));
     EXPECT_TRUE(p.node("grid")->isVisible());
-    EXPECT_EQ(p.scene()->timeline("main")->currentAnimation(), "binOut");
+    EXPECT_EQ(cleaning(p)->timeline("main")->currentAnimation(), "binOut");
 }
 
 TEST(CleaningRoom, AToyLetGoOutsideTheBoxFliesHomeAndABoxedToyStaysInIt) {
-    CleaningPlay p;
+    ActivityPlay p(3);
     p.playUntil(Step::kToys);
     ASSERT_TRUE(p.waitArmed(Step::kToys, 2));
     const Vec2 home = p.placeOf("toy2");
@@ -63,18 +70,18 @@ TEST(CleaningRoom, AToyLetGoOutsideTheBoxFliesHomeAndABoxedToyStaysInIt) {
     expectAt(p, "toy2", home);
     EXPECT_GE(p.node("toy2")->runningActionCount(), 1) << "it pulses again";
     EXPECT_TRUE(p.h().settings().getBool("touchState", false));
-    EXPECT_TRUE(p.scene()->isArmed(Step::kToys, 2)) << "it can be taken again";
+    EXPECT_TRUE(cleaning(p)->isArmed(Step::kToys, 2)) << "it can be taken again";
 
     p.h().drag("toy2", "boxBack");
-    EXPECT_FALSE(p.scene()->isArmed(Step::kToys, 2));
+    EXPECT_FALSE(cleaning(p)->isArmed(Step::kToys, 2));
     p.h().wait(1.6);
     // A finger on the box where the toy went in takes nothing out.
     p.h().down("boxBack");
     p.h().move(Vec2{300, 400});
-    EXPECT_FALSE(p.scene()->isDragging(Step::kToys, 2));
+    EXPECT_FALSE(cleaning(p)->isDragging(Step::kToys, 2));
     p.h().up(Vec2{300, 400});
     EXPECT_EQ(p.node("toy2")->scaleX(), 0);
-    EXPECT_EQ(p.scene()->countOf(Step::kToys), 1);
+    EXPECT_EQ(cleaning(p)->countOf(Step::kToys), 1);
 }
 
 // Each room rub: moves apart from the target change nothing; the rub goes
@@ -128,7 +135,7 @@ TEST(CleaningRoom, EachRoomRubCountsOnlyInContactCarriesOverStrokesAndCompletesO
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("step " + std::to_string(c.step));
-        CleaningPlay p;
+        ActivityPlay p(3);
         p.playUntil(c.step);
         ASSERT_TRUE(p.waitArmed(c.step));
         auto opacityOfDirt = [&] {
@@ -147,25 +154,25 @@ TEST(CleaningRoom, EachRoomRubCountsOnlyInContactCarriesOverStrokesAndCompletesO
         EXPECT_FALSE(p.node("bar")->isVisible());
         EXPECT_EQ(p.plays(c.sound), soundsBefore);
 
-        p.rubMoves(c.step, 100);
+        p.rubMovesOf(c.step, 100);
         EXPECT_EQ(opacityOfDirt(), std::vector<int>(c.dirt.size(), 155));
         EXPECT_EQ(p.loopsOf(c.sound), 1);
         p.h().up(Vec2{480, 320});
         EXPECT_EQ(p.loopsOf(c.sound), 0) << "the tool's sound stops when it is let go";
         p.h().wait(0.4 + kFrame);
         expectAt(p, c.tool, c.letGoHome);
-        EXPECT_TRUE(p.scene()->isArmed(c.step)) << "the task can be taken up again";
+        EXPECT_TRUE(cleaning(p)->isArmed(c.step)) << "the task can be taken up again";
         EXPECT_TRUE(p.h().settings().getBool("touchState", false));
 
         p.grab(c.step);
-        p.rubMoves(c.step, 150);
+        p.rubMovesOf(c.step, 150);
         EXPECT_EQ(opacityOfDirt(), std::vector<int>(c.dirt.size(), 5)) << "the dirt carried over the strokes";
         EXPECT_GE(p.fill()->scaleX(), 1.0);
-        EXPECT_TRUE(p.scene()->isDragging(c.step)) << "250 counted moves fill the bar but do not complete it";
+        EXPECT_TRUE(cleaning(p)->isDragging(c.step)) << "250 counted moves fill the bar but do not complete it";
         const int completions = p.plays("sounds/completion.mp3");
-        p.rubMoves(c.step, 1);
-        EXPECT_FALSE(p.scene()->isDragging(c.step));
-        EXPECT_FALSE(p.scene()->isArmed(c.step));
+        p.rubMovesOf(c.step, 1);
+        EXPECT_FALSE(cleaning(p)->isDragging(c.step));
+        EXPECT_FALSE(cleaning(p)->isArmed(c.step));
         EXPECT_EQ(opacityOfDirt(), std::vector<int>(c.dirt.size(), 0));
         EXPECT_EQ(p.fill()->scaleX(), 0);
         EXPECT_FALSE(p.node("bar")->isVisible());
@@ -179,7 +186,7 @@ TEST(CleaningRoom, EachRoomRubCountsOnlyInContactCarriesOverStrokesAndCompletesO
 }
 
 TEST(CleaningRoom, TheNextButtonLeavesForActivity4AtAnyMoment) {
-    CleaningPlay p;
+    ActivityPlay p(3);
     auto tapNext = [&](const char* when) {
         SCOPED_TRACE(when);
         const std::size_t logged = p.h().logLines().size();
@@ -199,7 +206,7 @@ TEST(CleaningRoom, TheNextButtonLeavesForActivity4AtAnyMoment) {
     if (!tapNext("at the start")) return;
     p.playUntil(Step::kWall);
     p.grab(Step::kWall);
-    p.rubMoves(Step::kWall, 30);
+    p.rubMovesOf(Step::kWall, 30);
     p.h().up(Vec2{480, 320});
     if (!tapNext("in the middle of the wall")) return;
     EXPECT_TRUE(p.waitArmed(Step::kWall)) << "the scene goes on as it was";

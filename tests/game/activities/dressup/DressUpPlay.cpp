@@ -1,21 +1,12 @@
 #include "DressUpPlay.h"
 
-#include "app/AssetPaths.h"
-#include "engine/core/Director.h"
 #include "engine/scene/Sprite.h"
 
 namespace dressup_test {
 
-DressUpPlay::DressUpPlay(harness::Options options) : run_(std::make_unique<harness::Harness>(std::move(options))) {
-    addGameSearchPaths(engine::Director::instance().files());
-    run_->launchScene(GamePlaySceneDressUp::createScene());
+DressUpPlay::DressUpPlay(harness::Options options)
+    : play_([] { return GamePlaySceneDressUp::createScene(); }, std::move(options)), run_(&play_.h()) {
     run_->wait(3.5);  // the panel is in and the babies blink
-}
-
-GamePlaySceneDressUp* DressUpPlay::scene() const {
-    auto* running = engine::Director::instance().runningScene();
-    if (!running || running->children().empty()) return nullptr;
-    return dynamic_cast<GamePlaySceneDressUp*>(running->children().front().get());
 }
 
 std::string DressUpPlay::skinPicture(Figure figure, const std::string& skin) const {

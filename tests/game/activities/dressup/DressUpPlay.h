@@ -1,13 +1,14 @@
 #pragma once
-// The dress-up played as a child plays it: a fresh harness with the game's
-// search paths, the scene launched and its opening over, and the gestures of
-// the scene (a category opened, a thumbnail taken, the item carried onto the
-// baby or let go elsewhere) on the named nodes.
-#include <memory>
+// The dress-up played as a child plays it: the shared ActivityPlay (a fresh
+// harness, the scene launched, what it shows and plays recorded) with its
+// opening over, and the gestures of this scene that no row describes (a
+// category opened, a thumbnail taken, the item carried onto the baby or let
+// go elsewhere) on the named nodes.
 #include <string>
 
 #include "activities/dressup/GamePlaySceneDressUp.h"
 #include "desktop/harness/Harness.h"
+#include "game/activities/ActivityPlay.h"
 
 namespace dressup_test {
 
@@ -18,9 +19,10 @@ class DressUpPlay {
 public:
     explicit DressUpPlay(harness::Options options = {});
 
-    harness::Harness& h() { return *run_; }
-    GamePlaySceneDressUp* scene() const;
-    engine::Node* node(const std::string& path) const { return run_->findNode(path); }
+    harness::Harness& h() { return play_.h(); }
+    activity_test::ActivityPlay& play() { return play_; }
+    GamePlaySceneDressUp* scene() const { return play_.scene<GamePlaySceneDressUp>(); }
+    engine::Node* node(const std::string& path) const { return play_.node(path); }
     // The picture a skin of a figure shows ("" for a skin it does not have).
     std::string skinPicture(Figure figure, const std::string& skin) const;
     bool skinVisible(Figure figure, const std::string& skin) const;
@@ -36,7 +38,8 @@ public:
     void switchTo(Baby baby);
 
 private:
-    std::unique_ptr<harness::Harness> run_;
+    activity_test::ActivityPlay play_;
+    harness::Harness* run_;
 };
 
 }  // namespace dressup_test
