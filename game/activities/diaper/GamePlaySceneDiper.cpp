@@ -50,7 +50,6 @@ std::string GamePlaySceneDiper::skinPath(Baby baby, const std::string& name) {
 std::vector<StepRow> GamePlaySceneDiper::passRows(Baby baby) {
     const bool boy = baby == Baby::Boy;
     auto skin = [baby](const char* name) { return skinPath(baby, name); };
-    auto turnTo = [this](Baby b) { return run([this, b] { setTurn(b); }); };
     Script pickable, unpickable;
     for (int n = 1; n <= kDiapers; ++n) {
         pickable.push_back(arm(kPickFirst + n - 1));
@@ -85,8 +84,8 @@ std::vector<StepRow> GamePlaySceneDiper::passRows(Baby baby) {
 
     std::vector<StepRow> rows{
         row::tap(kLight, "light",
-                 {pause("main", 20), wait(1.5), mainOnce("binIn"), turnTo(Baby::Boy), wait(1.5), sound(kSmellySound),
-                  hintLoop("hand1"), arm(kDirtyDiaper)})
+                 {pause("main", 20), wait(1.5), mainOnce("binIn"), run([this] { setTurn(Baby::Boy); }), wait(1.5),
+                  sound(kSmellySound), hintLoop("hand1"), arm(kDirtyDiaper)})
             .celebrating()
             .hidingHand(),
         row::drag(kDirtyDiaper, "itemDrop", "binFront", {281, 85},
@@ -121,9 +120,9 @@ std::vector<StepRow> GamePlaySceneDiper::passRows(Baby baby) {
         row::drag(kNewDiaper, "diperChange", "dummy", kNewDiaperHome, {pause("hint", 0)}, newDiaperOn,
                   {wait(0.2), hintLoop("handDiper")}),
         row::tap(kGirl, "girlSelect",
-                 {hide("girlSelect"), turnTo(Baby::Girl), move("Baby1", 0.5, kBabyAway), move("Baby2", 0.5, kBabyHere),
-                  place("diperChange", kNewDiaperHome), wait(1.5), mainOnce("binIn"), wait(1.5), sound(kSmellySound),
-                  hintLoop("hand1"), arm(kDirtyDiaper)})
+                 {hide("girlSelect"), run([this] { setTurn(Baby::Girl); }), move("Baby1", 0.5, kBabyAway),
+                  move("Baby2", 0.5, kBabyHere), place("diperChange", kNewDiaperHome), wait(1.5), mainOnce("binIn"),
+                  wait(1.5), sound(kSmellySound), hintLoop("hand1"), arm(kDirtyDiaper)})
             .celebrating()
             .hidingHand(),
     };
