@@ -2,6 +2,7 @@
 // with every case drawn by both kernel sets; then the vector set held to the
 // scalar reference on a busy frame.
 #include <gtest/gtest.h>
+#include <hwy/targets.h>
 
 #include <cmath>
 #include <numbers>
@@ -344,19 +345,31 @@ void drawBusyFrame(Rasterizer& r, std::uint32_t seed) {
     r.endFrame();
 }
 
-TEST(RasterizerKernels, VectorAgreesWithTheScalarReference) {
+// Every instruction set compiled in and runnable here (AVX-512, AVX2, SSE4,
+// ...), not only the one this CPU would pick.
+TEST(RasterizerKernels, EveryVectorTargetAgreesWithTheScalarReference) {
+    std::vector<Image> references;
     for (std::uint32_t seed : {1u, 2u, 3u}) {
-        Rasterizer vector(960, 640, Kernels::Vector), scalar(960, 640, Kernels::Scalar);
-        drawBusyFrame(vector, seed);
+        Rasterizer scalar(960, 640, Kernels::Scalar);
         drawBusyFrame(scalar, seed);
-        int worst = 0, differing = 0;
-        for (std::size_t i = 0; i < vector.frame().rgba.size(); ++i) {
-            const int d = std::abs(int(vector.frame().rgba[i]) - int(scalar.frame().rgba[i]));
-            worst = std::max(worst, d);
-            differing += d != 0;
-        }
-        EXPECT_LE(worst, 1) << "seed " << seed << " (" << differing << " bytes differ) on " << vectorTargetName();
+        references.push_back(scalar.frame());
     }
+    for (std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
+        hwy::SetSupportedTargetsForTest(target);
+        for (std::uint32_t seed : {1u, 2u, 3u}) {
+            Rasterizer vector(960, 640, Kernels::Vector);
+            drawBusyFrame(vector, seed);
+            const Image& reference = references[seed - 1];
+            int worst = 0, differing = 0;
+            for (std::size_t i = 0; i < reference.rgba.size(); ++i) {
+                const int d = std::abs(int(vector.frame().rgba[i]) - int(reference.rgba[i]));
+                worst = std::max(worst, d);
+                differing += d != 0;
+            }
+            EXPECT_LE(worst, 1) << vectorTargetName() << ", seed " << seed << ": " << differing << " bytes differ";
+        }
+    }
+    hwy::SetSupportedTargetsForTest(0);
 }
 
 TEST(RasterizerKernels, TwoRunsGiveIdenticalFrames) {
