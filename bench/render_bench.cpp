@@ -9,6 +9,7 @@
 // BM_ReferenceFrameRatios times all three in one go and prints their ratios.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
+#include <hwy/targets.h>
 
 #include <algorithm>
 #include <chrono>
@@ -331,6 +332,22 @@ void BM_ReferenceFrameRatios(benchmark::State& state) {
     state.SetLabel(vectorTargetName());
 }
 BENCHMARK(BM_ReferenceFrameRatios)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// The reference frame with each instruction set this CPU runs (the figure
+// another machine would see with AVX2 or SSE4 alone).
+void BM_ReferenceFrameEachTarget(benchmark::State& state) {
+    constexpr int kRuns = 101;
+    for (auto _ : state) {
+        for (std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
+            hwy::SetSupportedTargetsForTest(target);
+            FrameScene scene(kReferenceSprites);
+            state.counters[std::string(hwy::TargetName(target)) + "_ms"] =
+                medianMilliseconds([&] { scene.render(); }, kRuns);
+        }
+        hwy::SetSupportedTargetsForTest(0);
+    }
+}
+BENCHMARK(BM_ReferenceFrameEachTarget)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // The frame read back into an image, as a screenshot needs it.
 void BM_RenderAndReadHeadlessFrame(benchmark::State& state) {

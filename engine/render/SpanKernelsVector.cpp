@@ -208,6 +208,54 @@ void BilinearT(std::uint32_t* HWY_RESTRICT dst, int count, const TextureWalk& w,
     });
 }
 
+// Two neighbouring texels in one 64-bit load (the left one at `index`):
+// half as many gathered elements as four single-texel gathers.
+HWY_INLINE void GatherPairs(D32 d, const std::uint32_t* HWY_RESTRICT texels, VI index, V32& left, V32& right) {
+    using D64 = hn::Repartition<std::uint64_t, D32>;
+    const D64 d64;
+    const hn::RebindToSigned<D64> di64;
+    const hn::Half<DI> half;
+    // Byte offsets: a texel pair starts at any texel, so loads may be unaligned.
+    const auto lowOffsets = hn::ShiftLeft<2>(hn::PromoteTo(di64, hn::LowerHalf(half, index)));
+    const auto highOffsets = hn::ShiftLeft<2>(hn::PromoteTo(di64, hn::UpperHalf(half, index)));
+    const auto* pairs = reinterpret_cast<const std::uint64_t*>(texels);
+    const V32 low = hn::BitCast(d, hn::GatherOffset(d64, pairs, lowOffsets));
+    const V32 high = hn::BitCast(d, hn::GatherOffset(d64, pairs, highOffsets));
+    left = hn::ConcatEven(d, high, low);
+    right = hn::ConcatOdd(d, high, low);
+}
+
+// The bilinear walk with texel pairs; needs a source at least two texels
+// wide. The left texel is clamped one short of the right edge and the
+// weight moved wholly to one side where the scalar code clamps both texels
+// to one, so the pixels come out the same.
+template <SpanBlend Mode, bool Modulated>
+void BilinearPairsT(std::uint32_t* HWY_RESTRICT dst, int count, const TextureWalk& w, Modulation mod) {
+    const D32 d;
+    const DI di;
+    const Bounds b = BoundsOf(w);
+    const Factors f = FactorsOf(mod);
+    const VI half = hn::Set(di, 0x8000), one = hn::Set(di, 1), lastLeft = hn::Set(di, w.maxX - 1);
+    const VI fraction = hn::Set(di, 0xFF), whole = hn::Set(di, 256), none = hn::Zero(di);
+    EachVector(dst, count, [&](int i, V32 under) {
+        const VI s = hn::Sub(Walk(d, w.s, w.ds, i), half), t = hn::Sub(Walk(d, w.t, w.dt, i), half);
+        const VI sx = hn::ShiftRight<16>(s), ty = hn::ShiftRight<16>(t);
+        const VI x = ClampTo(sx, b.minX, lastLeft);
+        VI fx = hn::And(hn::ShiftRight<8>(s), fraction);
+        fx = hn::IfThenElse(hn::Lt(sx, b.minX), none, hn::IfThenElse(hn::Gt(sx, lastLeft), whole, fx));
+        const VI row0 = hn::Mul(ClampTo(ty, b.minY, b.maxY), b.stride);
+        const VI row1 = hn::Mul(ClampTo(hn::Add(ty, one), b.minY, b.maxY), b.stride);
+        const V32 fy = hn::BitCast(d, hn::And(hn::ShiftRight<8>(t), fraction));
+        V32 topLeft, topRight, bottomLeft, bottomRight;
+        GatherPairs(d, w.texels, hn::Add(row0, x), topLeft, topRight);
+        GatherPairs(d, w.texels, hn::Add(row1, x), bottomLeft, bottomRight);
+        const V32 fxu = hn::BitCast(d, fx);
+        V32 texel = Lerp(d, Lerp(d, topLeft, topRight, fxu), Lerp(d, bottomLeft, bottomRight, fxu), fy);
+        if constexpr (Modulated) texel = Modulate(d, texel, f.rb, f.ga);
+        return Blend<Mode>(d, under, texel);
+    });
+}
+
 // Run-time choices turned into the compiled variants.
 template <template <SpanBlend, bool> class Pick, class... Args>
 void ByMode(SpanBlend mode, bool modulated, Args&&... args) {
@@ -236,7 +284,10 @@ struct NearestPick {
 template <SpanBlend M, bool Mod>
 struct BilinearPick {
     static void run(std::uint32_t* dst, int count, const TextureWalk& w, Modulation mod) {
-        BilinearT<M, Mod>(dst, count, w, mod);
+        if (w.maxX > w.minX)
+            BilinearPairsT<M, Mod>(dst, count, w, mod);
+        else
+            BilinearT<M, Mod>(dst, count, w, mod);
     }
 };
 
