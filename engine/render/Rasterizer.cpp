@@ -23,24 +23,34 @@ std::uint8_t toByte(double unit) {
 }
 
 // The first pixel index whose centre is at or past x (clamped to 0..limit).
+// These run a few times per row, so they round by hand rather than call
+// the maths library.
 int firstCentreFrom(double x, int limit) {
     const double clamped = std::clamp(x - 0.5 - kOnEdge, -1.0, double(limit) + 1);
-    return std::clamp(static_cast<int>(std::ceil(clamped)), 0, limit);
+    int up = static_cast<int>(clamped);  // towards zero
+    if (up < clamped) ++up;
+    return std::clamp(up, 0, limit);
 }
 
 std::int32_t toFixed(double value) {
     constexpr double kMost = double(std::numeric_limits<std::int32_t>::max());
-    return static_cast<std::int32_t>(std::llround(std::clamp(value * 65536.0, -kMost, kMost)));
+    const double scaled = std::clamp(value * 65536.0, -kMost, kMost);
+    return static_cast<std::int32_t>(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
 }
 
-// Narrows [lo, hi) to the x where 0 <= base + slope * x < 1; false when no x is.
-bool narrowTo(double base, double slope, double& lo, double& hi) {
-    if (std::abs(slope) < 1e-12) return base >= 0 && base < 1;
-    double from = -base / slope, to = (1 - base) / slope;
+// Narrows [lo, hi) to the x where 0 <= base + slope * x < 1 (inverse is
+// 1 / slope, or 0 for a slope too flat to cross); false when no x is.
+bool narrowTo(double base, double slope, double inverse, double& lo, double& hi) {
+    if (inverse == 0) return base >= 0 && base < 1;
+    double from = -base * inverse, to = (1 - base) * inverse;
     if (slope < 0) std::swap(from, to);
     lo = std::max(lo, from);
     hi = std::min(hi, to);
     return lo < hi;
+}
+
+double inverseOf(double slope) {
+    return std::abs(slope) < 1e-12 ? 0 : 1 / slope;
 }
 
 }  // namespace
@@ -50,13 +60,15 @@ bool narrowTo(double base, double slope, double& lo, double& hi) {
 struct Rasterizer::Mapping {
     double a0 = 0, ax = 0, ay = 0;
     double b0 = 0, bx = 0, by = 0;
+    double inverseAx = 0, inverseBx = 0;
     int firstRow = 0, endRow = 0;
 
     // The covered pixels [first, end) of row y; empty when first >= end.
     std::pair<int, int> span(int y, int width) const {
         const double centre = y + 0.5;
         double lo = 0, hi = width;
-        if (!narrowTo(a0 + ay * centre, ax, lo, hi) || !narrowTo(b0 + by * centre, bx, lo, hi)) return {0, 0};
+        if (!narrowTo(a0 + ay * centre, ax, inverseAx, lo, hi) || !narrowTo(b0 + by * centre, bx, inverseBx, lo, hi))
+            return {0, 0};
         return {firstCentreFrom(lo, width), firstCentreFrom(hi, width)};
     }
 };
@@ -120,6 +132,8 @@ void Rasterizer::drawQuad(const Quad& quad) {
     m.by = across.x / det;
     m.a0 = -(origin.x * m.ax + origin.y * m.ay);
     m.b0 = -(origin.x * m.bx + origin.y * m.by);
+    m.inverseAx = inverseOf(m.ax);
+    m.inverseBx = inverseOf(m.bx);
     const double ys[] = {origin.y, origin.y + across.y, origin.y + down.y, origin.y + across.y + down.y};
     m.firstRow = firstCentreFrom(*std::min_element(std::begin(ys), std::end(ys)), frame_.height);
     m.endRow = firstCentreFrom(*std::max_element(std::begin(ys), std::end(ys)), frame_.height);
