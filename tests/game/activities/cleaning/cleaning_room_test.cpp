@@ -211,3 +211,20 @@ TEST(CleaningRoom, TheNextButtonLeavesForActivity4AtAnyMoment) {
     if (!tapNext("in the middle of the wall")) return;
     EXPECT_TRUE(p.waitArmed(Step::kWall)) << "the scene goes on as it was";
 }
+
+TEST(CleaningRoom, TheHomeButtonLeavesForTheMenuHalfASecondLaterEvenMidTask) {
+    ActivityPlay p(3);
+    p.playUntil(Step::kWall);
+    p.grab(Step::kWall);
+    p.rubMovesOf(Step::kWall, 30);
+    p.h().up(Vec2{480, 320});
+    const std::size_t switches = p.h().trace("switch").size();
+    p.h().tap("home");
+    p.h().wait(0.4);
+    EXPECT_EQ(p.h().trace("switch").size(), switches) << "not yet";
+    p.h().wait(0.2);
+    auto after = p.h().trace("switch");
+    ASSERT_EQ(after.size(), switches + 1);
+    EXPECT_EQ(after.back()["name"], "MainMenu");
+    EXPECT_EQ(p.h().settings().getInt("HandPointerPosition", 0), 1);
+}
