@@ -30,14 +30,21 @@ std::string numbered(const std::string& prefix, int n) {
 }
 }  // namespace
 
+// The five stations in the order the child plays them. Each ride: the tap
+// target, where the hand points at it, the station animation, the looping
+// sound and the ride time up to the expression cue. The swing has one twin,
+// the girl, who eats last in each idle round; the other stations have both,
+// the boy nodding last and the girl eating.
 const std::vector<GamePlayScenePlay::Station>& GamePlayScenePlay::stations() {
+    const std::vector<Twin> both{{"baby1", "ani2"}, {"baby2", "eat"}};
     static const std::vector<Station> table = {
-        {{{"swingUpperfrnt", {515, 260}, "move", kToy, 3.5}}, {{"baby2", "eat"}}, false, false},
-        {{{"train", {845, 225}, "train", "sounds/train.mp3", 8.5}}, {{"baby1", "ani2"}, {"baby2", "eat"}}},
-        {{{"jump1", {732, 255}, "jump1", kToy, 2}, {"jump2", {245, 235}, "jump2", kToy, 2}},
-         {{"baby1", "ani2"}, {"baby2", "eat"}}},
-        {{{"carBack", {625, 440}, "carMove", "sounds/car.mp3", 7.3}}, {{"baby1", "ani2"}, {"baby2", "eat"}}},
-        {{{"slideStairs", {630, 500}, "slide", kToy, 4.5}}, {{"baby1", "ani2"}, {"baby2", "eat"}}, true, true},
+        {.rides = {{"swingUpperfrnt", {515, 260}, "move", kToy, 3.5}},
+         .twins = {{"baby2", "eat"}},
+         .againRewinds = false},
+        {.rides = {{"train", {845, 225}, "train", "sounds/train.mp3", 8.5}}, .twins = both},
+        {.rides = {{"jump1", {732, 255}, "jump1", kToy, 2}, {"jump2", {245, 235}, "jump2", kToy, 2}}, .twins = both},
+        {.rides = {{"carBack", {625, 440}, "carMove", "sounds/car.mp3", 7.3}}, .twins = both},
+        {.rides = {{"slideStairs", {630, 500}, "slide", kToy, 4.5}}, .twins = both, .endsActivity = true},
     };
     return table;
 }
