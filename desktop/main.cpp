@@ -18,6 +18,8 @@
 #include "desktop/harness/Harness.h"
 #include "desktop/harness/Launch.h"
 #include "desktop/harness/Script.h"
+#include "engine/backends/curl/CurlHttpBackend.h"
+#include "engine/backends/sdl/SdlAudioBackend.h"
 #include "engine/core/Director.h"
 #include "engine/render/Rasterizer.h"
 #include "engine/services/Http.h"
@@ -112,7 +114,7 @@ int runHeadless(harness::HostOptions o, const harness::Script* script) {
 
 int runWindowed(harness::HostOptions o, std::unique_ptr<desktop::Window> window, const harness::Script* script) {
     o.run.render = false;
-    o.run.audio = harness::AudioMode::Device;
+    o.run.soundDevice = [] { return std::make_unique<engine::SdlAudioBackend>(); };
     o.run.openUrls = true;
     harness::Harness h(o.run);
     h.useRenderer(&window->renderer());
@@ -145,7 +147,8 @@ int main(int argc, char** argv) {
     }
     preferAssetsNextToBinary(o, args);
     o.run.logToStderr = true;
-    o.run.http = harness::HttpMode::Curl;  // the host talks to the real network
+    // The host talks to the real network.
+    o.run.network = [] { return std::make_unique<engine::CurlHttpBackend>(); };
 
     std::unique_ptr<harness::Script> script;
     if (o.autoplay && o.script.empty()) {

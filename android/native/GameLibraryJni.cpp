@@ -12,8 +12,10 @@
 #include "app/BuildSettings.h"
 #include "app/GameApplication.h"
 #include "engine/backends/jni/JniHostBackend.h"
+#include "engine/backends/png/PngCodec.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/render/ImageCodec.h"
 #include "engine/services/Host.h"
 
 #ifdef __ANDROID__
@@ -116,6 +118,7 @@ JNIEXPORT jint JNI_OnLoad(JavaVM* vm, void*) {
     if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK) return JNI_ERR;
     // On a device every line goes to the platform log, which filters by level itself.
     engine::setStderrLevel(LogLevel::Debug);
+    engine::setImageCodec(std::make_unique<engine::PngCodec>());
 #ifdef __ANDROID__
     engine::setLogToStderr(false);
     engine::setLogSink(logToLogcat);

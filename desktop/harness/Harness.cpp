@@ -9,14 +9,14 @@
 
 #include "desktop/harness/NodeDump.h"
 #include "desktop/harness/TraceWriter.h"
-#include "engine/backends/curl/CurlHttpBackend.h"
 #include "engine/backends/desktop/ConfigHostBackend.h"
 #include "engine/backends/desktop/DesktopUrlOpener.h"
 #include "engine/backends/desktop/XmlSettingsBackend.h"
-#include "engine/backends/sdl/SdlAudioBackend.h"
+#include "engine/backends/png/PngCodec.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/render/Image.h"
+#include "engine/render/ImageCodec.h"
 #include "engine/render/Rasterizer.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Audio.h"
@@ -127,6 +127,7 @@ Harness::Harness(Options options) : options_(std::move(options)) {
     director.setDesignSize({kDesignWidth, kDesignHeight});
     director.setFrameSize({kDesignWidth, kDesignHeight});
     director.setAnimationInterval(1.0 / 30);
+    engine::setImageCodec(std::make_unique<engine::PngCodec>());
     if (options_.render) {
         headlessRenderer_ =
             std::make_unique<engine::Rasterizer>(static_cast<int>(kDesignWidth), static_cast<int>(kDesignHeight));
@@ -184,9 +185,9 @@ void Harness::installServices() {
     engine::Services services;
 
     std::unique_ptr<engine::AudioBackend> audio;
-    if (options_.audio == AudioMode::Device)
-        audio = std::make_unique<engine::SdlAudioBackend>();
-    else
+    if (options_.soundDevice)
+        audio = options_.soundDevice();
+    if (!audio)
         audio = std::make_unique<engine::SilentAudioBackend>();
     services.audio = std::make_unique<engine::AudioPlayer>(std::move(audio), trace);
 
@@ -198,9 +199,9 @@ void Harness::installServices() {
     services.settings = std::make_unique<engine::SettingsStore>(std::move(store), trace);
 
     std::unique_ptr<engine::HttpBackend> http;
-    if (options_.http == HttpMode::Curl)
-        http = std::make_unique<engine::CurlHttpBackend>();
-    else
+    if (options_.network)
+        http = options_.network();
+    if (!http)
         http = std::make_unique<engine::OfflineHttpBackend>();
     services.http = std::make_unique<engine::HttpClient>(std::move(http), director.mainQueue(), trace);
 

@@ -1,11 +1,18 @@
 #pragma once
 // What a harness (and so the desktop host) starts the game with.
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "desktop/harness/GameConfig.h"
 #include "engine/services/Settings.h"
+
+namespace engine {
+class AudioBackend;
+class HttpBackend;
+}  // namespace engine
 
 namespace harness {
 
@@ -21,9 +28,6 @@ std::optional<Preset> parsePreset(const std::string& text, std::string& why);
 // TYPE and VALUE as two words, as the script's `set KEY TYPE VALUE` has them.
 std::optional<engine::SettingValue> parseSettingValue(const std::string& type, const std::string& value,
                                                       std::string& why);
-
-enum class AudioMode { Silent, Device };
-enum class HttpMode { Offline, Curl };
 
 struct Options {
     // Generated assets; the build tree's unless CRADLEKIN_ASSETS says otherwise.
@@ -41,8 +45,10 @@ struct Options {
     // The headless software renderer (screenshots, captures). Off for a host
     // that brings its own window renderer, or for update-only benchmarks.
     bool render = true;
-    AudioMode audio = AudioMode::Silent;
-    HttpMode http = HttpMode::Offline;
+    // The platform's sound device and network, made by the host that has
+    // them (the harness sees no platform); empty: the silent and offline twins.
+    std::function<std::unique_ptr<engine::AudioBackend>()> soundDevice;
+    std::function<std::unique_ptr<engine::HttpBackend>()> network;
     // Addresses opened with the desktop's opener (a real window); off: recorded only.
     bool openUrls = false;
     // JSON lines of every trace event; empty: none (events are kept in memory anyway).

@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "engine/backends/desktop/XmlSettingsBackend.h"
-#include "settings_test_support.h"
+#include "support/ScratchFolder.h"
 #include "support/settings_burst.h"
 
 extern char** environ;

@@ -9,7 +9,7 @@
 #include "desktop/harness/TraceWriter.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
-#include "engine/desktop/TinyScene.h"
+#include "TinyScene.h"
 #include "engine/services/Settings.h"
 
 namespace fs = std::filesystem;

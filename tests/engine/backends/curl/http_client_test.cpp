@@ -16,7 +16,7 @@
 #include "engine/core/Trace.h"
 #include "engine/services/Http.h"
 #include "support/Loopback.h"
-#include "settings_test_support.h"
+#include "support/ScratchFolder.h"
 
 namespace engine {
 namespace {

@@ -7,7 +7,7 @@
 #include "desktop/harness/Harness.h"
 #include "desktop/harness/Script.h"
 #include "engine/actions/Action.h"
-#include "engine/desktop/TinyScene.h"
+#include "TinyScene.h"
 #include "engine/render/Image.h"
 #include "engine/services/Settings.h"
 

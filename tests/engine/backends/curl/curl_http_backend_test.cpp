@@ -9,7 +9,7 @@
 
 #include "engine/backends/curl/CurlHttpBackend.h"
 #include "support/Loopback.h"
-#include "settings_test_support.h"
+#include "support/ScratchFolder.h"
 
 namespace engine {
 namespace {

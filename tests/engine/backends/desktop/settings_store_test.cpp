@@ -9,7 +9,7 @@
 #include "engine/backends/desktop/XmlSettingsBackend.h"
 #include "engine/core/Trace.h"
 #include "engine/services/Settings.h"
-#include "settings_test_support.h"
+#include "support/ScratchFolder.h"
 
 namespace engine {
 namespace {

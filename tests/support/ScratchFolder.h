@@ -1,5 +1,5 @@
 #pragma once
-// Small fixtures shared by the settings and HTTP tests: a scratch folder and
+// Small fixtures shared by the tests: a scratch folder and
 // the log lines written meanwhile.
 #include <unistd.h>
 

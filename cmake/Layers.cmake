@@ -1,0 +1,42 @@
+# The layers, held by the build (docs/architecture.md):
+#
+#   desktop/  android/       the hosts
+#   desktop/harness          drives the game for tests, tools and the hosts
+#   game/                    the game library
+#   engine/backends/<name>   one library per platform service implementation
+#   engine/                  the core: scene graph, clock, actions, events,
+#                            layouts, particles, drawing into memory, services
+#
+# Each library exposes only its own include root: a folder in the build tree
+# whose links show that layer's sources and nothing else, so an include that
+# goes the wrong way does not compile. Targets that must not see a platform
+# find poisoned stand-ins of its headers first on their include path.
+
+set(CRADLEKIN_INCLUDE_ROOTS ${PROJECT_BINARY_DIR}/include)
+set(CRADLEKIN_NO_PLATFORM ${PROJECT_SOURCE_DIR}/cmake/no-platform)
+set(CRADLEKIN_NO_PHYSICS_LIBRARY ${PROJECT_SOURCE_DIR}/cmake/no-physics-library)
+
+# cradlekin_include_root(NAME LINK SOURCE [LINK SOURCE ...]): the include root
+# NAME holds LINK (a path relative to the root) pointing at SOURCE.
+function(cradlekin_include_root name)
+  set(root ${CRADLEKIN_INCLUDE_ROOTS}/${name})
+  set(pairs ${ARGN})
+  while(pairs)
+    list(POP_FRONT pairs link source)
+    get_filename_component(parent ${root}/${link} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    if(NOT IS_SYMLINK ${root}/${link})
+      file(CREATE_LINK ${source} ${root}/${link} SYMBOLIC)
+    endif()
+  endwhile()
+endfunction()
+
+# Puts the poisoned platform headers (SDL, curl, JNI) first on a target's
+# include path; with PHYSICS the physics library's too.
+function(cradlekin_without_platform target)
+  cmake_parse_arguments(arg "PHYSICS" "" "" ${ARGN})
+  target_include_directories(${target} BEFORE PRIVATE ${CRADLEKIN_NO_PLATFORM})
+  if(arg_PHYSICS)
+    target_include_directories(${target} BEFORE PRIVATE ${CRADLEKIN_NO_PHYSICS_LIBRARY})
+  endif()
+endfunction()

@@ -1,0 +1,1 @@
+#error "the physics library (chipmunk) was included outside engine/physics/, the one place that may see it"
