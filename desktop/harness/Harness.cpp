@@ -20,6 +20,7 @@
 #include "engine/render/Rasterizer.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Audio.h"
+#include "engine/services/Fonts.h"
 #include "engine/services/Host.h"
 #include "engine/services/Http.h"
 #include "engine/services/Platform.h"
@@ -185,10 +186,8 @@ void Harness::installServices() {
     engine::Services services;
 
     std::unique_ptr<engine::AudioBackend> audio;
-    if (options_.soundDevice)
-        audio = options_.soundDevice();
-    if (!audio)
-        audio = std::make_unique<engine::SilentAudioBackend>();
+    if (options_.soundDevice) audio = options_.soundDevice();
+    if (!audio) audio = std::make_unique<engine::SilentAudioBackend>();
     services.audio = std::make_unique<engine::AudioPlayer>(std::move(audio), trace);
 
     std::unique_ptr<engine::SettingsBackend> store;
@@ -199,10 +198,8 @@ void Harness::installServices() {
     services.settings = std::make_unique<engine::SettingsStore>(std::move(store), trace);
 
     std::unique_ptr<engine::HttpBackend> http;
-    if (options_.network)
-        http = options_.network();
-    if (!http)
-        http = std::make_unique<engine::OfflineHttpBackend>();
+    if (options_.network) http = options_.network();
+    if (!http) http = std::make_unique<engine::OfflineHttpBackend>();
     services.http = std::make_unique<engine::HttpClient>(std::move(http), director.mainQueue(), trace);
 
     std::unique_ptr<engine::HostBackend> host;
@@ -218,6 +215,7 @@ void Harness::installServices() {
     else
         urls = std::make_unique<engine::NullUrlOpenerBackend>();
     services.urls = std::make_unique<engine::UrlOpener>(std::move(urls), trace);
+    if (options_.fonts) services.fonts = options_.fonts();
     director.installServices(std::move(services));
 }
 

@@ -11,6 +11,7 @@
 
 namespace engine {
 class AudioBackend;
+class FontBackend;
 class HttpBackend;
 }  // namespace engine
 
@@ -49,6 +50,8 @@ struct Options {
     // them (the harness sees no platform); empty: the silent and offline twins.
     std::function<std::unique_ptr<engine::AudioBackend>()> soundDevice;
     std::function<std::unique_ptr<engine::HttpBackend>()> network;
+    // The platform's text renderer; empty: labels show no text.
+    std::function<std::unique_ptr<engine::FontBackend>()> fonts;
     // Addresses opened with the desktop's opener (a real window); off: recorded only.
     bool openUrls = false;
     // JSON lines of every trace event; empty: none (events are kept in memory anyway).

@@ -11,6 +11,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Audio.h"
+#include "engine/services/Fonts.h"
 #include "engine/services/Host.h"
 #include "engine/services/Http.h"
 #include "engine/services/Platform.h"
@@ -73,6 +74,7 @@ void Director::installServices(Services services) {
     if (services.http) services_.http = std::move(services.http);
     if (services.host) services_.host = std::move(services.host);
     if (services.urls) services_.urls = std::move(services.urls);
+    if (services.fonts) services_.fonts = std::move(services.fonts);
 }
 
 AudioPlayer& Director::audio() {
@@ -94,6 +96,10 @@ HostBridge& Director::host() {
 UrlOpener& Director::urls() {
     if (!services_.urls) services_.urls = std::make_unique<UrlOpener>(nullptr, trace_);
     return *services_.urls;
+}
+FontBackend& Director::fonts() {
+    if (!services_.fonts) services_.fonts = std::make_unique<NullFontBackend>();
+    return *services_.fonts;
 }
 
 // --- clock --------------------------------------------------------------------------

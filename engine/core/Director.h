@@ -32,6 +32,7 @@ class SettingsStore;
 class HttpClient;
 class HostBridge;
 class UrlOpener;
+class FontBackend;
 
 // The platform services, chosen at start-up; every one has a null or
 // recording twin so the whole game runs with no window, sound card or network.
@@ -41,6 +42,7 @@ struct Services {
     std::unique_ptr<HttpClient> http;
     std::unique_ptr<HostBridge> host;
     std::unique_ptr<UrlOpener> urls;
+    std::unique_ptr<FontBackend> fonts;
     Services();
     ~Services();
     Services(Services&&) noexcept;
@@ -72,6 +74,7 @@ public:
     HttpClient& http();
     HostBridge& host();
     UrlOpener& urls();
+    FontBackend& fonts();
     Scheduler& scheduler() { return scheduler_; }
     EventDispatcher& dispatcher() { return dispatcher_; }
     TextureCache& textures() { return textures_; }

@@ -24,7 +24,9 @@ std::optional<std::vector<unsigned char>> readFile(const std::string& path) {
 
 }  // namespace
 
-void setImageCodec(std::unique_ptr<ImageCodec> codec) { installed() = std::move(codec); }
+void setImageCodec(std::unique_ptr<ImageCodec> codec) {
+    installed() = std::move(codec);
+}
 
 ImageCodec& imageCodec() {
     if (installed()) return *installed();

@@ -1,17 +1,29 @@
-#include "engine/scene/Label.h"
-
+// Labels drawn through the SDL font backend: text the core asks for, white
+// pictures the sprite path tints, fonts opened once and a missing one told.
 #include <nlohmann/json.hpp>
 
+#include "engine/backends/sdl/SdlFontBackend.h"
 #include "engine/render/Rasterizer.h"
+#include "engine/render/render_test_support.h"
+#include "engine/scene/Label.h"
 #include "engine/scene/Scene.h"
-#include "render_test_support.h"
+#include "engine/scene/WebView.h"
+#include "engine/services/Fonts.h"
 
 using namespace engine;
 using namespace render_test;
 
 namespace {
 
-class LabelTest : public RenderTest {};
+class LabelTest : public RenderTest {
+protected:
+    void SetUp() override {
+        RenderTest::SetUp();
+        Services services;
+        services.fonts = std::make_unique<SdlFontBackend>();
+        Director::instance().installServices(std::move(services));
+    }
+};
 
 TEST_F(LabelTest, DrawsTintedTextThroughTheSpritePath) {
     auto renderer = std::make_unique<Rasterizer>();
@@ -63,6 +75,27 @@ TEST_F(LabelTest, MissingFontLogsOnceAndShowsNothing) {
     EXPECT_EQ(first->contentSize(), (Size{0, 0}));
     ASSERT_EQ(problems_.size(), 1u);
     EXPECT_NE(problems_[0].find("fonts/none.ttf"), std::string::npos);
+}
+
+TEST_F(LabelTest, AWebViewWritesItsAddressAcrossThePage) {
+    auto renderer = std::make_unique<Rasterizer>();
+    Director::instance().setRenderer(renderer.get());
+    Scene* scene = Scene::create();
+    WebView* view = WebView::create();
+    view->setPosition(100, 100);
+    view->setContentSize({600, 400});
+    view->loadUrl("https://tollberry.example/privacy.html");
+    scene->addChild(view);
+    Director::instance().runWithScene(scene);
+    Image frame = Director::instance().snapshot();
+    // The address is written across the middle of the page in dark text.
+    int dark = 0;
+    for (int x = 110; x < 690; ++x)
+        for (int y = 280; y < 320; ++y)
+            if (designPixel(frame, x, y).r < 128) ++dark;
+    EXPECT_GT(dark, 200);
+    EXPECT_TRUE(problems_.empty());
+    Director::instance().setRenderer(nullptr);
 }
 
 }  // namespace
