@@ -5,7 +5,7 @@
 
 #include "engine/backends/sdl/SdlFramePresenter.h"
 #include "engine/render/Rasterizer.h"
-#include "render_test_support.h"
+#include "engine/render/render_test_support.h"
 
 using namespace engine;
 using namespace render_test;
