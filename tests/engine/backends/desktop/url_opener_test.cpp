@@ -177,9 +177,12 @@ TEST_F(UrlOpenerTest, AddressThatLooksLikeAnOptionIsRefused) {
 TEST_F(UrlOpenerTest, AStoreAddressOpensTheStoresWebPageWhereNothingHandlesIt) {
     const std::string store = "market://details?id=com.example.friends";
     DesktopUrlOpener withoutStore("xdg-open", [](const std::string&) { return false; });
-    withoutStore.open(store);
-    withoutStore.open("https://example.invalid/plain");
     DesktopUrlOpener withStore("xdg-open", [](const std::string& scheme) { return scheme == "market"; });
+    // One at a time: the openers run on their own and may write in any order.
+    withoutStore.open(store);
+    ASSERT_EQ(records(1).size(), 1u);
+    withoutStore.open("https://example.invalid/plain");
+    ASSERT_EQ(records(2).size(), 2u);
     withStore.open(store);
     EXPECT_EQ(records(3),
               (std::vector<std::string>{"1\nhttps://play.google.com/store/apps/details?id=com.example.friends",
