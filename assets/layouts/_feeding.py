@@ -44,7 +44,7 @@ MILK_HOME = (435, 135)
 MACHINE = (192, 180)
 JAR_HOME = (177, 305)
 JAR_TOP = (182, 380)
-GLASS_HOME = (330, 150)
+GLASS_HOME = (340, 150)
 
 # The meal: the tools' homes as the game sends them back.
 BABY_SPOON_HOME = (894, 143)

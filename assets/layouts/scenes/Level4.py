@@ -2,6 +2,7 @@
 its four tools, the knife, and the two groups that run timelines of their
 own ("Fruits", the drink; "Eating", the feeding).
 
+"bowlUpper" is the bowl's opening, the drop zone of its four tools.
 The main timeline runs at 30 frames a second; its animations lie on the
 frame axis in the order the meal plays them, and every tool rests at its
 home between them. The frames the game pauses at when a tool is grabbed (55
@@ -19,6 +20,7 @@ from _feeding import (BOWL_AT_BABY, BOWL_HOME, BOWL_OPENING, BOY_AT, BOY_SCALE, 
 
 # The bowl's opening in the bowl picture's own space (160 x 90).
 OPENING_LOCAL = (80, 67)
+OPENING_ZONE = (120, 40)
 # Where each tool is while it pours: the spout (or holes, or corner) over
 # the bowl's opening at the angle given.
 JUG_POURING, JUG_ANGLE = (323, 311), 70
@@ -38,11 +40,14 @@ def family():
 
 def bowl():
     x, y = OPENING_LOCAL
-    return sprite("bowlUpper", "feeding/bowl.png", x=BOWL_HOME[0], y=BOWL_HOME[1], children=[
+    return sprite("bowl", "feeding/bowl.png", x=BOWL_HOME[0], y=BOWL_HOME[1], children=[
         sprite("milk", "feeding/bowlMilk.png", x=x, y=y - 2, visible=False),
         sprite("sugar", "feeding/bowlSugar.png", x=x, y=y, visible=False),
         sprite("cereal", "feeding/bowlCereal.png", x=x, y=y, visible=False),
         sprite("mix", "feeding/bowlMix.png", x=x, y=y - 1, visible=False),
+        # Where the tools are dropped: the bowl's opening, not its foot, so a
+        # tool lying near the bowl is not in it the moment it is taken.
+        node("bowlUpper", x=x, y=y - 5, w=OPENING_ZONE[0], h=OPENING_ZONE[1], ax=0.5, ay=0.5),
     ])
 
 
@@ -123,7 +128,7 @@ def pour(a, tool, home, at, angle, stream_name, fill, pour_frames, shake=0):
     a.track(stream_name, "scale", [(tilt_end, [1, 0.2], "inOut"), (tilt_end + 8, [1, STREAM_LENGTH]),
                                    (pour_end - 6, [1, STREAM_LENGTH], "inOut"), (pour_end, [0.6, 0.3])])
     a.key(stream_name, "visible", pour_end, False)
-    content = f"bowlUpper/{fill}"
+    content = f"bowl/{fill}"
     a.key(content, "visible", 0, False).key(content, "visible", tilt_end + 6, True)
     a.track(content, "opacity", [(tilt_end + 6, 0), (tilt_end + 40, 255)])
     a.track(content, "scale", [(tilt_end + 6, 0.5, "inOut"), (pour_end, 1)])
@@ -143,11 +148,11 @@ def stir(a):
     keys += [(end_stir + 10, [ox + 8, oy + 80], "inOut"), (a.length, list(SPOON_HOME))]
     a.track("spoon", "position", keys)
     a.track("spoon", "rotation", [(0, -80), (end_stir + 10, -80, "inOut"), (a.length, SPOON_REST_ANGLE)])
-    a.key("bowlUpper/mix", "visible", 0, False).key("bowlUpper/mix", "visible", 20, True)
-    a.track("bowlUpper/mix", "opacity", [(20, 0), (end_stir, 255)])
+    a.key("bowl/mix", "visible", 0, False).key("bowl/mix", "visible", 20, True)
+    a.track("bowl/mix", "opacity", [(20, 0), (end_stir, 255)])
     for part in ("milk", "sugar", "cereal"):
-        a.track(f"bowlUpper/{part}", "opacity", [(20, 255), (end_stir, 0)])
-        a.key(f"bowlUpper/{part}", "visible", end_stir + 1, False)
+        a.track(f"bowl/{part}", "opacity", [(20, 255), (end_stir, 0)])
+        a.key(f"bowl/{part}", "visible", end_stir + 1, False)
     return a
 
 
@@ -157,7 +162,7 @@ def bowl_out(a):
     for i, (tool, home) in enumerate((("jug", JUG_HOME), ("suger", SUGAR_HOME), ("cerelac", CEREAL_HOME),
                                       ("spoon", SPOON_HOME))):
         a.track(tool, "position", [(i * 3, list(home), "inOut"), (20 + i * 3, below(home))])
-    a.track("bowlUpper", "position", [(0, list(BOWL_HOME), "inOut"), (22, [610, 300], "inOut"),
+    a.track("bowl", "position", [(0, list(BOWL_HOME), "inOut"), (22, [610, 300], "inOut"),
                                       (44, list(BOWL_AT_BABY))])
     a.track("knife", "position", [(20, right_of_screen(KNIFE_HOME), "inOut"), (50, list(KNIFE_HOME))])
     return a

@@ -38,7 +38,8 @@ def zone(name, at, w, h):
 
 def build():
     root = node("Level4Eat", w=960, h=640, children=[
-        zone("spoonDummy", BOWL_AT_BABY, 110, 60),
+        # The porridge in the bowl, clear of the spoon lying below it.
+        zone("spoonDummy", (BOWL_AT_BABY[0], BOWL_AT_BABY[1] + 25), 90, 30),
         zone("dummy1", GIRL_MOUTH, 70, 50),
         zone("dummy2", BOY_MOUTH, 70, 50),
         zone("dummy3", MUM_MOUTH, 70, 50),

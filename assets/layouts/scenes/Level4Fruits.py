@@ -32,12 +32,12 @@ GLASS_BOTTOM = (35, 8)
 # Where the streams start: above the jar for the carton, above the glass
 # for the jar.
 MILK_STREAM_TOP = (182, 412)
-SHAKE_STREAM_TOP = (324, 262)
+SHAKE_STREAM_TOP = (334, 262)
 
 # Poses while pouring (the spout over the opening at that angle).
 TRAY_TIPPING, TRAY_ANGLE = (262, 420), -55
 MILK_POURING, MILK_ANGLE = (186, 471), -150
-JAR_POURING, JAR_ANGLE = (255, 331), 100
+JAR_POURING, JAR_ANGLE = (265, 331), 100
 
 
 def pile_at(i):

@@ -372,3 +372,29 @@ TEST(EatingButtons, NextLeavesAtAnyMomentAndHomeHalfASecondLater) {
     EXPECT_EQ(p.h().settings().getInt("HandPointerPosition", 0), 1);
     EXPECT_NE(p.h().trace("switch").back()["name"], "GamePlaySceneEating");
 }
+
+// Each tool taken anywhere on it and barely moved stays where the child can
+// still take it: no tool lies so near its target that taking it is already
+// dropping it.
+TEST_F(EatingTest, NoToolIsDroppedTheMomentItIsTaken) {
+    ASSERT_TRUE(p.waitArmed(S::kJug));
+    const std::vector<StepRow> rows = scene()->steps();
+    for (const StepRow& row : rows) {
+        if (row.gesture != StepRow::Gesture::Drag) continue;
+        const int item = row.isCounted() ? 1 : 0;
+        p.playUntil(row.step);
+        ASSERT_TRUE(p.waitArmed(row.step, item)) << "step " << row.step;
+        h.wait(0.5);
+        const engine::Rect box = h.findNode(row.node)->worldBoundingBox();
+        const double left = box.minX() + 2, right = box.maxX() - 2, low = box.minY() + 2, high = box.maxY() - 2;
+        for (Vec2 at : {Vec2{left, low}, Vec2{right, low}, Vec2{left, high}, Vec2{right, high}}) {
+            if (at.x < 64) continue;  // the frame's buttons stand there
+            h.down(at);
+            h.move(at + Vec2{1, 1});
+            EXPECT_TRUE(scene()->isArmed(row.step, item))
+                << "step " << row.step << " taken at (" << at.x << ", " << at.y << ") is already dropped";
+            h.up(at + Vec2{1, 1});
+            h.wait(0.5);
+        }
+    }
+}
