@@ -43,8 +43,8 @@ struct Options {
     GameConfig game;
     // Virtual seconds a headless run lasts; 0: the caller decides.
     double seconds = 0;
-    // The headless software renderer (screenshots, captures). Off for a host
-    // that brings its own window renderer, or for update-only benchmarks.
+    // The headless rasterizer (screenshots, captures). Off for a host that
+    // brings its own (a window's), or for update-only benchmarks.
     bool render = true;
     // The platform's sound device and network, made by the host that has
     // them (the harness sees no platform); empty: the silent and offline twins.
