@@ -1,4 +1,5 @@
-// The window shows the rasterizer's frame as it is: presented on a window of
+// The window shows the rasterizer's frame as it is, and stretched when the
+// window is larger: presented on a window of
 // SDL's memory-only video driver, read back from the window's surface.
 #include <SDL.h>
 #include <gtest/gtest.h>
@@ -58,6 +59,15 @@ TEST_F(FramePresenterTest, ShowsTheFinishedFramePixelForPixel) {
     EXPECT_TRUE(near(shown(9, 19), {250, 120, 10}, 0));
     EXPECT_TRUE(near(shown(10, 19), {0, 0, 255}, 0));
     EXPECT_TRUE(near(shown(959, 639), {0, 0, 255}, 0));
+
+    // A window twice as large shows the same frame stretched.
+    SDL_SetWindowSize(window_, 1920, 1280);
+    presenter_->present(rasterizer.frame());
+    ASSERT_EQ(SDL_GetWindowSurface(window_)->w, 1920);
+    EXPECT_TRUE(near(shown(2, 2), {250, 120, 10}, 0));
+    EXPECT_TRUE(near(shown(16, 36), {250, 120, 10}, 0));
+    EXPECT_TRUE(near(shown(24, 36), {0, 0, 255}, 0));
+    EXPECT_TRUE(near(shown(1919, 1279), {0, 0, 255}, 0));
 }
 
 }  // namespace
