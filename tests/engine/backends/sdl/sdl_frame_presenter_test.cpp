@@ -1,6 +1,6 @@
 // The window shows the rasterizer's frame as it is, and stretched when the
-// window is larger: presented on a window of
-// SDL's memory-only video driver, read back from the window's surface.
+// window is larger: presented on a window of SDL's memory-only video driver,
+// read back from the window's surface.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
