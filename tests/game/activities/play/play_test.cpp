@@ -356,3 +356,25 @@ TEST(Playground, NextLeavesForTheFeedingAtAnyMoment) {
         for (const auto& [step, item] : armedBefore) EXPECT_TRUE(g.scene()->isArmed(step)) << "step " << step;
     }
 }
+
+// The idle animation: one endless round per station, all started together
+// 1 s after the start, the twins of the hidden stations too.
+TEST(Playground, EveryTwinPlaysItsIdleRoundsHiddenStationsToo) {
+    Playground g;
+    const double ready = g.p.h().trace("ready").back()["t"];
+    g.p.h().wait(13);
+    for (int n = 1; n <= Play::kStations; ++n) {
+        for (const Play::Twin& twin : Play::stations()[n - 1].twins) {
+            const std::string name = Play::stationNode(n) + "/" + twin.node;
+            SCOPED_TRACE(name);
+            for (double round : {0.0, 8.5}) {
+                EXPECT_TRUE(g.p.happened(name + " ani1", ready + 1.5 + round));
+                EXPECT_TRUE(g.p.happened(name + " Breathing", ready + 4 + round));
+            }
+            EXPECT_TRUE(g.p.happened(name + " " + twin.lastIdle, ready + 7.5));
+        }
+    }
+    EXPECT_TRUE(g.p.happened("working2/baby1 ani2", ready + 7.5)) << "the boy nods, the girl eats";
+    EXPECT_TRUE(g.p.happened("working2/baby2 eat", ready + 7.5));
+    EXPECT_FALSE(g.p.node("working2")->isVisible());
+}
