@@ -10,6 +10,8 @@ using engine::Vec2;
 using namespace cue;
 
 namespace {
+using Meal = GamePlaySceneEating;
+
 FrameConfig eatingFrame() {
     FrameConfig c;
     c.number = 5;
@@ -51,26 +53,30 @@ Script hintAgain(const std::string& timeline, const std::string& hint) {
 // comes; then the next fruit comes onto the board, or, after the fourth,
 // the knife and the board go and the blender comes in.
 Script cut(int fruit) {
-    const std::string n = std::to_string(fruit);
-    Script s{wait(0.2), mainOnce("knifeMove"), soundLoop(kKnifeSound), wait(2), once("fruits", "fruit" + n), wait(2),
-             praise()};
-    if (fruit < GamePlaySceneEating::kFruits)
-        return s + Script{wait(1), once("fruits", "fruitIn" + std::to_string(fruit + 1)), wait(1.5), mainLoop("knife"),
-                          arm(GamePlaySceneEating::kKnife, fruit + 1)};
-    return s +
-           Script{
-               wait(1.5), mainOnce("knifeOut"),    once("fruits", "fruitOut"),     wait(1.5), once("fruits", "jugIn"),
-               wait(1.5), loop("fruits", "hand1"), arm(GamePlaySceneEating::kTray)};
+    const std::string cutOpen = "fruit" + std::to_string(fruit);
+    const Script cutting{
+        wait(0.2), mainOnce("knifeMove"), soundLoop(kKnifeSound), wait(2), once("fruits", cutOpen), wait(2), praise()};
+    if (fruit < Meal::kFruits) {
+        const std::string bringNext = "fruitIn" + std::to_string(fruit + 1);
+        return cutting +
+               Script{wait(1), once("fruits", bringNext), wait(1.5), mainLoop("knife"), arm(Meal::kKnife, fruit + 1)};
+    }
+    return cutting + Script{wait(1.5),
+                            mainOnce("knifeOut"),
+                            once("fruits", "fruitOut"),
+                            wait(1.5),
+                            once("fruits", "jugIn"),
+                            wait(1.5),
+                            loop("fruits", "hand1"),
+                            arm(Meal::kTray)};
 }
 
 // Spoon trip k: a spoonful to the baby's mouth; the first four end with a
 // voice line and the spoon's hint, the fifth (onLast) moves on to the glass.
 Script spoonful(int trip) {
-    Script s{gateClose(), once("eat", "spoonMove"), soundLoop(kEating), wait(4)};
-    if (trip < GamePlaySceneEating::kSpoonfuls)
-        s = s +
-            Script{praise(), loop("eat", "spoonBlink"), arm(GamePlaySceneEating::kSpoonTrips, trip + 1), gateOpen()};
-    return s;
+    const Script feeding{gateClose(), once("eat", "spoonMove"), soundLoop(kEating), wait(4)};
+    if (trip == Meal::kSpoonfuls) return feeding;
+    return feeding + Script{praise(), loop("eat", "spoonBlink"), arm(Meal::kSpoonTrips, trip + 1), gateOpen()};
 }
 }  // namespace
 
