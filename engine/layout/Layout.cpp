@@ -116,8 +116,14 @@ Node* loadLayout(const std::string& file) {
         standIn->setCascadesOpacity(true);
         return standIn;
     }
+    // The pictures its nodes show and those its timeline swaps in later.
     std::vector<std::string> pictures;
     collectPictures(plan->root, pictures);
+    if (plan->timeline)
+        for (const auto& track : plan->timeline->tracks)
+            if (track.property == TrackProperty::Texture)
+                for (const auto& key : track.keys)
+                    if (!key.text.empty()) pictures.push_back(key.text);
     Director::instance().textures().prefetch(pictures);
     return build(plan->root);
 }
