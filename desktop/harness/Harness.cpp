@@ -221,19 +221,7 @@ void Harness::installServices() {
 
 void Harness::writePresets() {
     auto& store = settings();
-    for (const auto& preset : options_.presets) {
-        std::visit(
-            [&](const auto& v) {
-                using T = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<T, bool>)
-                    store.setBool(preset.key, v);
-                else if constexpr (std::is_same_v<T, int>)
-                    store.setInt(preset.key, v);
-                else
-                    store.setString(preset.key, v);
-            },
-            preset.value);
-    }
+    for (const auto& preset : options_.presets) writeHostSetting(store, preset.key, preset.value);
     store.flushIfChanged();
 }
 

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "engine/core/OutsideText.h"
+
 #ifndef CRADLEKIN_BUILD_ASSETS
 #define CRADLEKIN_BUILD_ASSETS "assets"
 #endif
@@ -47,6 +49,17 @@ std::optional<Preset> parsePreset(const std::string& text, std::string& why) {
     auto value = parseSettingValue(text.substr(eq + 1, colon - eq - 1), text.substr(colon + 1), why);
     if (!value) return std::nullopt;
     return Preset{text.substr(0, eq), *value};
+}
+
+void writeHostSetting(engine::SettingsStore& store, const std::string& rawKey, const engine::SettingValue& value) {
+    const std::string key = engine::cleanOutsideText(rawKey, "settings", "the host's key name");
+    if (auto* b = std::get_if<bool>(&value))
+        store.setBool(key, *b);
+    else if (auto* i = std::get_if<int>(&value))
+        store.setInt(key, *i);
+    else
+        store.setString(
+            key, engine::cleanOutsideText(std::get<std::string>(value), "settings", "the host's value for " + key));
 }
 
 }  // namespace harness

@@ -29,6 +29,10 @@ std::optional<Preset> parsePreset(const std::string& text, std::string& why);
 // TYPE and VALUE as two words, as the script's `set KEY TYPE VALUE` has them.
 std::optional<engine::SettingValue> parseSettingValue(const std::string& type, const std::string& value,
                                                       std::string& why);
+// Writes a key the host hands in (--set, the script's `set`). Its name and
+// text come from outside, so they are cleaned first (one log line when that
+// changed anything) and the settings file stays readable by every reader.
+void writeHostSetting(engine::SettingsStore& store, const std::string& key, const engine::SettingValue& value);
 
 struct Options {
     // Generated assets; the build tree's unless CRADLEKIN_ASSETS says otherwise.

@@ -128,13 +128,7 @@ void check(ScriptCommand& c) {
 void setting(Harness& h, const ScriptCommand& c) {
     std::string why;
     auto value = parseSettingValue(c.args[1], c.args.size() > 2 ? c.args[2] : "", why);
-    auto& store = h.settings();
-    if (auto* b = std::get_if<bool>(&*value))
-        store.setBool(c.args[0], *b);
-    else if (auto* i = std::get_if<int>(&*value))
-        store.setInt(c.args[0], *i);
-    else
-        store.setString(c.args[0], std::get<std::string>(*value));
+    writeHostSetting(h.settings(), c.args[0], *value);
 }
 
 // Into activity n as a child gets there: through the next button of the

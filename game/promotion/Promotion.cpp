@@ -7,6 +7,7 @@
 #include "app/Keys.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/core/OutsideText.h"
 #include "engine/services/Http.h"
 #include "engine/services/Settings.h"
 #include "promotion/TagReader.h"
@@ -18,6 +19,11 @@ constexpr double kConnectTimeoutSeconds = 4;
 constexpr int kBannerImages = 4;
 constexpr int kBannerLinks = 2;
 constexpr int kAppImages = 11;
+// What one answer may write: the host lists a few dozen apps at most, and an
+// answer of that size is a few kilobytes. Anything beyond is ignored, so a
+// runaway answer cannot bloat the settings file every flush rewrites.
+constexpr std::size_t kMaxApps = 64;
+constexpr std::size_t kMaxAnswerBytes = 32 * 1024;
 
 // The settings keys of one kind of answer, as the host reads them.
 struct LaneKeys {
@@ -31,8 +37,8 @@ struct LaneKeys {
 };
 
 constexpr LaneKeys kLanes[2] = {
-    {"big banner", keys::kBigBannerResponse, keys::kDownloadBigBanner, "downloadComplete1gameName",
-     "ImagePathgameName", ".png", "gameName"},
+    {"big banner", keys::kBigBannerResponse, keys::kDownloadBigBanner, "downloadComplete1gameName", "ImagePathgameName",
+     ".png", "gameName"},
     {"more apps", keys::kMoreAppsResponse, keys::kDownloadMoreApps, "downloadCompletemoregameName",
      "ImagePathmoregameName", ".jpg", "moregameName"},
 };
@@ -79,6 +85,19 @@ engine::SettingsStore& store() {
 
 void say(const std::string& text) {
     engine::log(engine::LogLevel::Info, "promotion", text);
+}
+
+// The answer as it may be stored: clean text, at most kMaxAnswerBytes of it,
+// cut where a character starts.
+std::string storableAnswer(std::string_view body, const std::string& label) {
+    std::string text = engine::cleanOutsideText(body, "promotion", "the " + label + " answer");
+    if (text.size() <= kMaxAnswerBytes) return text;
+    std::size_t cut = kMaxAnswerBytes;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+    say("the " + label + " answer has " + std::to_string(text.size()) + " bytes; only the first " +
+        std::to_string(cut) + " are kept");
+    text.resize(cut);
+    return text;
 }
 
 }  // namespace
@@ -155,7 +174,8 @@ void Promotion::onHttpRequestCompletedMoreApps(const engine::HttpResponse& respo
 void Promotion::onAnswer(Kind kind, const engine::HttpResponse& response) {
     const LaneKeys& keys = kLanes[kind];
     // The answer is text: whatever follows a NUL byte is not part of it.
-    const std::string text = response.body.substr(0, response.body.find('\0'));
+    const std::string text =
+        storableAnswer(std::string_view(response.body).substr(0, response.body.find('\0')), keys.label);
     if (!response.succeeded || text.empty()) {
         engine::logDebug(std::string("promotion: no usable ") + keys.label + " answer (status " +
                          std::to_string(response.status) + ")");
@@ -212,6 +232,11 @@ void Promotion::handleMoreAppsAnswer(const std::string& text) {
     if (appNames_.empty() || appImages_.empty() || appLinks_.empty()) {
         engine::logDebug("promotion: the more-apps answer lacks name, image or link entries");
         return;
+    }
+    if (appNames_.size() > kMaxApps) {
+        say("the more-apps answer lists " + std::to_string(appNames_.size()) + " apps; only the first " +
+            std::to_string(kMaxApps) + " are kept");
+        appNames_.resize(kMaxApps);
     }
     for (std::size_t i = 0; i < appNames_.size(); ++i) {
         settings.setString("moregameName" + std::to_string(i), appNames_[i]);

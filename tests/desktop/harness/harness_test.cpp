@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "TinyScene.h"
 #include "engine/services/Settings.h"
+#include "support/StrictXml.h"
 
 namespace fs = std::filesystem;
 
@@ -87,16 +88,20 @@ TEST(Harness, PresetsAndFileSettingsReachTheStoreFileBeforeLaunch) {
     o.data = data.string();
     o.fileSettings = true;
     std::string why;
-    for (const char* text : {"sound=bool:false", "level=int:4", "who=string:Ada & Bo"})
+    // The last one carries bytes that are not text, which the file must not hold.
+    for (const char* text :
+         {"sound=bool:false", "level=int:4", "who=string:Ada & Bo", "from\x01host=string:caf\xC3\xA9\x02\xFF"})
         o.presets.push_back(*harness::parsePreset(text, why));
     {
         harness::Harness h(o);
         EXPECT_EQ(h.settings().getInt("level"), 4);
         EXPECT_EQ(h.settings().getString("who"), "Ada & Bo");
+        EXPECT_EQ(h.settings().getString("fromhost"), "caf\xC3\xA9\xEF\xBF\xBD");
         std::ifstream in(data / "cradlekin-settings.xml");
         std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         EXPECT_NE(text.find(R"(<boolean name="sound" value="false" />)"), std::string::npos) << text;
         EXPECT_NE(text.find(R"(<string name="who">Ada &amp; Bo</string>)"), std::string::npos) << text;
+        EXPECT_TRUE(engine::test::isWellFormedXml(text, why)) << why << "\n" << text;
     }
     o.presets.clear();
     {

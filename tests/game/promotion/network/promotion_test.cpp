@@ -11,9 +11,11 @@
 #include <thread>
 #include <vector>
 
+#include "engine/backends/desktop/SettingsXml.h"
 #include "engine/core/Director.h"
 #include "engine/services/Http.h"
 #include "promotion_test_support.h"
+#include "support/StrictXml.h"
 
 namespace promotion_test {
 namespace {
@@ -180,8 +182,9 @@ struct IncompleteCase {
     bool bigBanner;
     std::string answer;
 };
-void PrintTo(const IncompleteCase& c, std::ostream* os) { *os << c.what; }
-
+void PrintTo(const IncompleteCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class IncompleteAnswerTest : public PromotionTest, public ::testing::WithParamInterface<IncompleteCase> {};
 
@@ -280,8 +283,9 @@ struct FailureCase {
     const char* what;
     Failure failure;
 };
-void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.what; }
-
+void PrintTo(const FailureCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class FailedRequestTest : public PromotionTest, public ::testing::WithParamInterface<FailureCase> {};
 
@@ -364,8 +368,9 @@ struct ForbiddenCase {
     bool redirect;
     std::string address;  // where the last landscape points (or redirects to)
 };
-void PrintTo(const ForbiddenCase& c, std::ostream* os) { *os << c.what; }
-
+void PrintTo(const ForbiddenCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class ForbiddenAddressTest : public PromotionTest, public ::testing::WithParamInterface<ForbiddenCase> {};
 
@@ -494,8 +499,9 @@ struct GuardCase {
     const char* readyKey;
     bool bigBanner;
 };
-void PrintTo(const GuardCase& c, std::ostream* os) { *os << c.what; }
-
+void PrintTo(const GuardCase& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class ReadyBatchTest : public PromotionTest, public ::testing::WithParamInterface<GuardCase> {};
 
@@ -538,6 +544,50 @@ TEST_F(PromotionTest, EmptyAddressesSendNothingAndChangeNoKey) {
     EXPECT_EQ(server.totalHits(), 0);
     EXPECT_EQ(settings().values(), before);
     EXPECT_TRUE(filesInFolder().empty());
+}
+
+}  // namespace
+}  // namespace promotion_test
+
+namespace promotion_test {
+namespace {
+
+// The host activity reads the same settings file with a strict XML reader:
+// whatever the server sends, the file must stay well-formed XML 1.0 in UTF-8.
+TEST_F(PromotionTest, ControlCharactersAndBrokenBytesAreCleanedBeforeTheyAreStored) {
+    server.serve("/moreapps", serveApps(2, 1, 2, 0, "Ada\x01\xFF\x0C "));
+    pointAt("/bigbanner", "/moreapps");
+
+    Promotion::getInstance()->callforMoreApps();
+    ASSERT_TRUE(settle());
+
+    EXPECT_EQ(settings().getString("moregameName1"), "Ada\xEF\xBF\xBD 1");
+    const std::string answer = settings().getString("rulesloadMoreAppResponce");
+    EXPECT_EQ(answer.find('\x01'), std::string::npos);
+    std::string why;
+    EXPECT_TRUE(engine::test::isWellFormedXml(engine::writeSettingsXml(settings().values()), why)) << why;
+}
+
+TEST_F(PromotionTest, AHugeAnswerWritesABoundedNumberOfKeys) {
+    // 30,000 apps, well under the download cap: only the head of the text is
+    // kept, and the settings file stays small.
+    server.serve("/moreapps", serveApps(30000, 1, 30000));
+    pointAt("/bigbanner", "/moreapps");
+    Promotion::getInstance()->callforMoreApps();
+    ASSERT_TRUE(settle());
+    EXPECT_LT(settings().values().size(), 200u);
+    EXPECT_LT(engine::writeSettingsXml(settings().values()).size(), 128u * 1024);
+}
+
+TEST_F(PromotionTest, AnAnswerListingTooManyAppsStoresTheFirstOnes) {
+    server.serve("/moreapps", serveApps(100, 1, 100));
+    pointAt("/bigbanner", "/moreapps");
+    Promotion::getInstance()->callforMoreApps();
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(settings().getString("moregameName63"), "App 63");
+    EXPECT_EQ(settings().getString("moregamelinkget63"), "market://details?id=org.maker.app63");
+    EXPECT_FALSE(settings().has("moregameName64"));
+    EXPECT_FALSE(settings().has("moregamelinkget64"));
 }
 
 }  // namespace
