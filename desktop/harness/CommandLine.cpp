@@ -5,6 +5,8 @@
 #include <functional>
 #include <map>
 
+#include "desktop/harness/Script.h"
+
 namespace harness {
 
 std::string defaultDataFolder() {
@@ -95,12 +97,13 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, const std::st
              try {
                  std::size_t used = 0;
                  double s = std::stod(v, &used);
-                 if (used != v.size() || !std::isfinite(s) || s <= 0) throw std::invalid_argument(v);
+                 if (used != v.size() || !std::isfinite(s) || s <= 0 || s > kLongestSeconds)
+                     throw std::invalid_argument(v);
                  o.seconds = s;
                  o.run.seconds = s;
                  return true;
              } catch (const std::exception&) {
-                 error = "--seconds wants a positive number of seconds, not \"" + v + "\"";
+                 error = "--seconds wants a positive number of seconds up to 1e7, not \"" + v + "\"";
                  return false;
              }
          }},

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <limits>
 #include <numbers>
 #include <sstream>
 #include <system_error>
@@ -237,9 +238,9 @@ void Harness::launchScene(engine::Scene* scene) {
 }
 
 // --- time ---------------------------------------------------------------------------------
-void Harness::step(int n) {
+void Harness::step(long n) {
     auto& director = Director::instance();
-    for (int i = 0; i < n && !director.hasEnded(); ++i) {
+    for (long i = 0; i < n && !director.hasEnded(); ++i) {
         director.step();
         if (stepHook_) stepHook_();
     }
@@ -247,8 +248,10 @@ void Harness::step(int n) {
 }
 
 void Harness::wait(double seconds) {
-    const long steps = std::lround(seconds / Director::instance().animationInterval());
-    step(static_cast<int>(std::max(0L, steps)));
+    const double steps = std::round(seconds / Director::instance().animationInterval());
+    if (!(steps > 0)) return;
+    step(steps < static_cast<double>(std::numeric_limits<long>::max()) ? static_cast<long>(steps)
+                                                                       : std::numeric_limits<long>::max());
 }
 
 double Harness::time() const {

@@ -63,7 +63,7 @@ public:
     void launchScene(engine::Scene* scene);
 
     // --- time ------------------------------------------------------------------------
-    void step(int n = 1);
+    void step(long n = 1);
     // Whole steps: round(seconds / interval).
     void wait(double seconds);
     double time() const;

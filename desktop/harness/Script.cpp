@@ -1,7 +1,9 @@
 #include "desktop/harness/Script.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "desktop/harness/Harness.h"
@@ -18,10 +20,18 @@ namespace {
 constexpr double kDefaultDragSeconds = 0.5;
 constexpr double kDefaultExpectSeconds = 10;
 
+// One set of blanks for splitting, trimming and the rest of a line, so a line
+// of form feeds or vertical tabs is blank to all three.
+constexpr const char* kBlanks = " \t\r\n\v\f";
+
 std::vector<std::string> words(const std::string& text) {
     std::vector<std::string> out;
-    std::istringstream in(text);
-    for (std::string w; in >> w;) out.push_back(w);
+    for (std::size_t at = text.find_first_not_of(kBlanks); at != std::string::npos;
+         at = text.find_first_not_of(kBlanks, at)) {
+        const std::size_t end = text.find_first_of(kBlanks, at);
+        out.push_back(text.substr(at, end == std::string::npos ? std::string::npos : end - at));
+        at = end;
+    }
     return out;
 }
 
@@ -29,25 +39,48 @@ std::vector<std::string> words(const std::string& text) {
 std::string restAfter(const std::string& text, std::size_t n) {
     std::size_t at = 0;
     for (std::size_t i = 0; i < n; ++i) {
-        at = text.find_first_not_of(" \t", at);
-        at = text.find_first_of(" \t", at);
+        at = text.find_first_not_of(kBlanks, at);
+        at = text.find_first_of(kBlanks, at);
         if (at == std::string::npos) return "";
     }
-    at = text.find_first_not_of(" \t", at);
+    at = text.find_first_not_of(kBlanks, at);
     return at == std::string::npos ? "" : text.substr(at);
 }
 
 std::string trimmed(const std::string& s) {
-    const auto b = s.find_first_not_of(" \t\r");
+    const auto b = s.find_first_not_of(kBlanks);
     if (b == std::string::npos) return "";
-    return s.substr(b, s.find_last_not_of(" \t\r") - b + 1);
+    return s.substr(b, s.find_last_not_of(kBlanks) - b + 1);
+}
+
+// A line as an error message may quote it: control bytes as \xNN, so the
+// message stays one readable line whatever the file holds.
+std::string quotable(const std::string& line) {
+    static const char* kHex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : line) {
+        if (c < 0x20 || c == 0x7F) {
+            out += "\\x";
+            out += kHex[c >> 4];
+            out += kHex[c & 0xF];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+std::string secondsText(double s) {
+    std::ostringstream out;
+    out << s;
+    return out.str();
 }
 
 bool parseSeconds(const std::string& text, double& out) {
     try {
         std::size_t used = 0;
         out = std::stod(text, &used);
-        return used == text.size() && std::isfinite(out) && out >= 0;
+        return used == text.size() && std::isfinite(out) && out >= 0 && out <= kLongestSeconds;
     } catch (const std::exception&) {
         return false;
     }
@@ -77,7 +110,9 @@ void check(ScriptCommand& c) {
     };
     auto seconds = [&](const std::string& text) {
         double s = 0;
-        if (!parseSeconds(text, s)) throw std::invalid_argument("\"" + text + "\" is not a number of seconds");
+        if (!parseSeconds(text, s))
+            throw std::invalid_argument("\"" + text + "\" is not a number of seconds from 0 to " +
+                                        secondsText(kLongestSeconds));
         return s;
     };
     const std::string& v = c.verb;
@@ -150,13 +185,15 @@ std::string enterActivity(Harness& h, int number) {
     return "";
 }
 
-std::string secondsText(double s) {
-    std::ostringstream out;
-    out << s;
-    return out.str();
+// The whole steps that fit in `seconds` (at least one: a gesture always
+// starts), never more than a long can count.
+long stepsWithin(double seconds) {
+    const double steps = std::floor(seconds / engine::Director::instance().animationInterval() + 1e-6);
+    return static_cast<long>(std::clamp(steps, 1.0, static_cast<double>(std::numeric_limits<int>::max())));
 }
 
-// Runs one command; answers a failure message, "" when it went well.
+// Runs one command within `budget` seconds of the run; answers a failure
+// message, "" when it went well.
 std::string runOne(Harness& h, const ScriptCommand& c, double budget) {
     const auto& a = c.args;
     const std::string& v = c.verb;
@@ -171,9 +208,9 @@ std::string runOne(Harness& h, const ScriptCommand& c, double budget) {
     else if (v == "up")
         h.up(a[0]);
     else if (v == "drag")
-        h.drag(a[0], a[1], c.seconds);
+        h.drag(a[0], a[1], std::min(c.seconds, budget));
     else if (v == "rub")
-        h.rub(a[0], c.count);
+        h.rub(a[0], static_cast<int>(std::min<long>(c.count, stepsWithin(budget))));
     else if (v == "key")
         h.key(c.count);
     else if (v == "background")
@@ -216,6 +253,7 @@ Script Script::parse(const std::string& text, const std::string& file) {
         c.line = number;
         c.text = line;
         auto w = words(line);
+        if (w.empty()) continue;
         c.verb = w.front();
         c.args.assign(w.begin() + 1, w.end());
         // A string setting keeps its blanks: the value is the rest of the line.
@@ -223,7 +261,7 @@ Script Script::parse(const std::string& text, const std::string& file) {
         try {
             check(c);
         } catch (const std::invalid_argument& e) {
-            throw ScriptError(c.where() + ": " + e.what() + " (in \"" + line + "\")");
+            throw ScriptError(c.where() + ": " + quotable(e.what()) + " (in \"" + quotable(line) + "\")");
         }
         script.commands_.push_back(std::move(c));
     }

@@ -19,6 +19,11 @@ namespace harness {
 
 class Harness;
 
+// The longest stretch of virtual time a script or a run may ask for (about
+// 116 days), far inside what the clock's step count can represent; larger
+// numbers are refused rather than wrapped.
+constexpr double kLongestSeconds = 1e7;
+
 class ScriptError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;

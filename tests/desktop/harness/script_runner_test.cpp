@@ -178,6 +178,21 @@ TEST_F(ScriptRunner, ATimeLimitCutsTheScriptShort) {
     EXPECT_FALSE(h.settings().has("late"));
 }
 
+TEST(ScriptTimeLimit, BoundsGesturesToo) {
+    // A step for the touch down and one for the release may run past the
+    // limit; the moves in between may not.
+    for (const char* gesture : {"rub 300,220 2000000000", "drag 10,10 900,600 1e6"}) {
+        SCOPED_TRACE(gesture);
+        Harness fresh;
+        TinyScene tiny;
+        fresh.launchScene(tiny.scene);
+        const long start = fresh.frame();
+        ASSERT_TRUE(Script::parse(gesture, "g.script").run(fresh, 2.0).ok);
+        EXPECT_LE(fresh.frame() - start, 60 + 2);
+        EXPECT_GE(fresh.frame() - start, 60);
+    }
+}
+
 TEST_F(ScriptRunner, TheScriptStopsWhenTheGameEnds) {
     tiny.scene->runAction(engine::seq({engine::wait(0.5), engine::call([] { engine::Director::instance().end(3); })}));
     ASSERT_TRUE(run("wait 2\nset late int 1").ok);
@@ -225,6 +240,35 @@ TEST(ScriptParse, AMalformedLineNamesFileAndLine) {
             EXPECT_EQ(std::string(e.what()).rfind("bad.script:2: ", 0), 0u) << e.what();
         }
     }
+}
+
+TEST(ScriptParse, AnyBytesGiveCommandsOrOneLineNamingFileAndLine) {
+    using namespace std::string_literals;
+    // Blank to the trimming, blank to the word splitter: skipped.
+    for (const std::string& blank : {"\f"s, "\v\v"s, " \f\t\v\r"s, "\f# note"s}) {
+        SCOPED_TRACE(::testing::PrintToString(blank));
+        EXPECT_TRUE(Script::parse("\n" + blank + "\n", "odd.script").commands().empty());
+    }
+    EXPECT_EQ(Script::parse("wait\f1\v\n", "odd.script").commands()[0].seconds, 1);
+    for (const std::string& bad : {"\x01"s, "\0wait 1"s, "wait\f1\v2"s, "\xFF\xFE"s, "key \x1B[2J"s}) {
+        SCOPED_TRACE(::testing::PrintToString(bad));
+        try {
+            Script::parse("wait 1\n" + bad + "\n", "odd.script");
+            ADD_FAILURE() << "accepted";
+        } catch (const harness::ScriptError& e) {
+            const std::string message = e.what();
+            EXPECT_EQ(message.rfind("odd.script:2: ", 0), 0u) << message;
+            for (unsigned char c : message) EXPECT_GE(c, 0x20) << message;
+        }
+    }
+}
+
+TEST(ScriptParse, NumbersTheClockCannotCountAreRefused) {
+    for (const char* line : {"wait 7e7", "wait 1e300", "drag a b 2e7", "expect-scene Menu 1e8", "rub a 3000000000"}) {
+        SCOPED_TRACE(line);
+        EXPECT_THROW(Script::parse(line, "big.script"), harness::ScriptError);
+    }
+    EXPECT_DOUBLE_EQ(Script::parse("wait 1e7", "big.script").commands()[0].seconds, 1e7);
 }
 
 TEST(ScriptParse, AMissingFileIsAnError) {
