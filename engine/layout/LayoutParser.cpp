@@ -1,9 +1,9 @@
 #include "engine/layout/LayoutParser.h"
 
 #include <algorithm>
-#include <stdexcept>
-
+#include <cmath>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 namespace engine {
 namespace {
@@ -14,14 +14,23 @@ struct ShapeError : std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// The game's layouts nest a handful of levels; a file nested deeper than
+// this is refused rather than walked (each level costs stack and a path).
+constexpr int kDeepestNode = 100;
+// Numbers kept as whole numbers (z order, opacity, frames, colour channels)
+// must lie within this much of 0, so converting them is always defined.
+constexpr double kLargestWhole = 1e9;
+
 class Parser {
 public:
     explicit Parser(std::vector<std::string>& warnings) : warnings_(warnings) {}
 
     // parentPath: the names from the root down to the parent, for messages;
-    // nullptr for the root itself.
-    NodePlan node(const json& j, const std::string* parentPath) {
+    // nullptr for the root itself. depth: 0 for the root.
+    NodePlan node(const json& j, const std::string* parentPath, int depth = 0) {
         const std::string parentAt = parentPath ? "a child of node \"" + *parentPath + "\"" : "the root node";
+        if (depth > kDeepestNode)
+            throw ShapeError(parentAt + " is nested more than " + std::to_string(kDeepestNode) + " levels deep");
         if (!j.is_object()) throw ShapeError(parentAt + " must be an object");
         NodePlan n;
         n.name = text(j, "name", "", parentAt);
@@ -39,8 +48,8 @@ public:
         n.scaleX = number(j, "sx", 1);
         n.scaleY = number(j, "sy", 1);
         n.rotation = number(j, "rot", 0);
-        n.z = static_cast<int>(number(j, "z", 0));
-        n.opacity = std::clamp(static_cast<int>(number(j, "opacity", 255) + 0.5), 0, 255);
+        n.z = static_cast<int>(whole(j, "z", 0));
+        n.opacity = std::clamp(static_cast<int>(whole(j, "opacity", 255) + 0.5), 0, 255);
         n.visible = flag(j, "visible", true);
         if (j.contains("color")) n.color = color(j.at("color"), "\"color\"");
         n.texture = text(j, "tex", "", at);
@@ -52,7 +61,7 @@ public:
         if (j.contains("children")) {
             const json& kids = j.at("children");
             if (!kids.is_array()) throw ShapeError(at + ": \"children\" must be an array");
-            for (const json& kid : kids) n.children.push_back(node(kid, &path));
+            for (const json& kid : kids) n.children.push_back(node(kid, &path, depth + 1));
         }
         return n;
     }
@@ -65,14 +74,14 @@ public:
         if (!j.is_object()) throw ShapeError("\"timeline\" must be an object");
         data->fps = number(j, "fps", 60);
         if (data->fps <= 0) throw ShapeError("timeline: \"fps\" must be above 0");
-        data->duration = static_cast<int>(number(j, "duration", 0));
+        data->duration = static_cast<int>(whole(j, "duration", 0));
         for (const json& a : array(j, "animations")) {
             where_ = "timeline animation";
             if (!a.is_object()) throw ShapeError("timeline: each animation must be an object");
             AnimationRange range;
             range.name = text(a, "name", "", where_);
-            range.start = static_cast<int>(number(a, "start", 0));
-            range.end = static_cast<int>(number(a, "end", 0));
+            range.start = static_cast<int>(whole(a, "start", 0));
+            range.end = static_cast<int>(whole(a, "end", 0));
             if (range.end < range.start)
                 throw ShapeError("timeline: animation \"" + range.name + "\" ends before it starts");
             data->duration = std::max(data->duration, range.end);
@@ -116,44 +125,48 @@ private:
         if (!k.is_object()) throw ShapeError(where_ + ": each key must be an object");
         if (!k.contains("value")) throw ShapeError(where_ + ": a key has no \"value\"");
         Keyframe key;
-        key.frame = number(k, "frame", 0);
+        key.frame = whole(k, "frame", 0);
         const json& v = k.at("value");
         switch (property) {
-        case TrackProperty::Position: {
-            Vec2 p = pair(v, "\"value\"");
-            key.numbers = {p.x, p.y, 0};
-            break;
-        }
-        case TrackProperty::Scale: {
-            // A single number scales both ways.
-            Vec2 s = v.is_number() ? Vec2{v.get<double>(), v.get<double>()} : pair(v, "\"value\"");
-            key.numbers = {s.x, s.y, 0};
-            break;
-        }
-        case TrackProperty::Rotation:
-        case TrackProperty::Opacity:
-            if (!v.is_number()) throw ShapeError(where_ + ": \"value\" must be a number");
-            key.numbers = {v.get<double>(), 0, 0};
-            break;
-        case TrackProperty::Color: {
-            Color3 c = color(v, "\"value\"");
-            key.numbers = {double(c.r), double(c.g), double(c.b)};
-            break;
-        }
-        case TrackProperty::Visible:
-            if (!v.is_boolean()) throw ShapeError(where_ + ": \"value\" must be true or false");
-            key.numbers = {v.get<bool>() ? 1.0 : 0.0, 0, 0};
-            break;
-        case TrackProperty::Texture:
-            if (!v.is_string()) throw ShapeError(where_ + ": \"value\" must be a picture name");
-            key.text = v.get<std::string>();
-            break;
+            case TrackProperty::Position: {
+                Vec2 p = pair(v, "\"value\"");
+                key.numbers = {p.x, p.y, 0};
+                break;
+            }
+            case TrackProperty::Scale: {
+                // A single number scales both ways.
+                Vec2 s = v.is_number() ? Vec2{v.get<double>(), v.get<double>()} : pair(v, "\"value\"");
+                key.numbers = {s.x, s.y, 0};
+                break;
+            }
+            case TrackProperty::Rotation:
+            case TrackProperty::Opacity:
+                if (!v.is_number()) throw ShapeError(where_ + ": \"value\" must be a number");
+                key.numbers = {v.get<double>(), 0, 0};
+                break;
+            case TrackProperty::Color: {
+                Color3 c = color(v, "\"value\"");
+                key.numbers = {double(c.r), double(c.g), double(c.b)};
+                break;
+            }
+            case TrackProperty::Visible:
+                if (!v.is_boolean()) throw ShapeError(where_ + ": \"value\" must be true or false");
+                key.numbers = {v.get<bool>() ? 1.0 : 0.0, 0, 0};
+                break;
+            case TrackProperty::Texture:
+                if (!v.is_string()) throw ShapeError(where_ + ": \"value\" must be a picture name");
+                key.text = v.get<std::string>();
+                break;
         }
         const std::string easeName = text(k, "ease", "linear", where_);
-        if (easeName == "linear") key.ease = KeyEase::Linear;
-        else if (easeName == "hold") key.ease = KeyEase::Hold;
-        else if (easeName == "inOut") key.ease = KeyEase::InOut;
-        else warnings_.push_back(where_ + ": unknown ease \"" + easeName + "\"; linear used");
+        if (easeName == "linear")
+            key.ease = KeyEase::Linear;
+        else if (easeName == "hold")
+            key.ease = KeyEase::Hold;
+        else if (easeName == "inOut")
+            key.ease = KeyEase::InOut;
+        else
+            warnings_.push_back(where_ + ": unknown ease \"" + easeName + "\"; linear used");
         return key;
     }
 
@@ -212,6 +225,14 @@ private:
         return v.get<double>();
     }
 
+    // A number that is kept as a whole number: refused outside kLargestWhole.
+    double whole(const json& j, const char* key, double fallback) {
+        const double v = number(j, key, fallback);
+        if (!(std::abs(v) <= kLargestWhole))
+            throw ShapeError(where_ + ": \"" + key + "\" is out of range (at most 1e9 either side of 0)");
+        return v;
+    }
+
     bool flag(const json& j, const char* key, bool fallback) {
         if (!j.contains(key)) return fallback;
         const json& v = j.at(key);
@@ -235,6 +256,9 @@ private:
     Color3 color(const json& v, const std::string& what) {
         if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
             throw ShapeError(where_ + ": " + what + " must be three numbers 0..255");
+        for (const json& c : v)
+            if (!(std::abs(c.get<double>()) <= kLargestWhole))
+                throw ShapeError(where_ + ": " + what + " is out of range (at most 1e9 either side of 0)");
         auto channel = [](const json& c) {
             return static_cast<unsigned char>(std::clamp(static_cast<int>(c.get<double>() + 0.5), 0, 255));
         };

@@ -1,10 +1,11 @@
 #include "engine/particles/ParticleConfig.h"
 
+#include <cmath>
 #include <cstdlib>
+#include <limits>
 #include <map>
-#include <stdexcept>
-
 #include <pugixml.hpp>
+#include <stdexcept>
 
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
@@ -29,8 +30,13 @@ public:
     void number(const char* key, double& out) const {
         if (auto v = find(key)) out = parseNumber(v, key);
     }
-    void integer(const char* key, int& out) const {
-        if (auto v = find(key)) out = static_cast<int>(parseNumber(v, key));
+    // Refused outside [low, high], so the conversion to int is defined.
+    void integer(const char* key, int& out, double low, double high) const {
+        auto v = find(key);
+        if (!v) return;
+        const double value = parseNumber(v, key);
+        if (!(value >= low && value <= high)) throw BrokenValue(std::string("\"") + key + "\" is out of range");
+        out = static_cast<int>(value);
     }
     void text(const char* key, std::string& out) const {
         if (auto v = find(key)) {
@@ -41,9 +47,12 @@ public:
     void flag(const char* key, bool& out) const {
         if (auto v = find(key)) {
             const std::string kind = v.name();
-            if (kind == "true") out = true;
-            else if (kind == "false") out = false;
-            else throw BrokenValue(wrongKind(key, "<true/> or <false/>"));
+            if (kind == "true")
+                out = true;
+            else if (kind == "false")
+                out = false;
+            else
+                throw BrokenValue(wrongKind(key, "<true/> or <false/>"));
         }
     }
     void rgba(const char* key, ParticleConfig::Rgba& out) const {
@@ -82,7 +91,7 @@ private:
         text = first == std::string::npos ? "" : text.substr(first, last - first + 1);
         char* end = nullptr;
         const double value = std::strtod(text.c_str(), &end);
-        if (text.empty() || *end != '\0') throw BrokenValue(wrongKind(key, "a number"));
+        if (text.empty() || *end != '\0' || !std::isfinite(value)) throw BrokenValue(wrongKind(key, "a finite number"));
         return value;
     }
 };
@@ -94,8 +103,8 @@ ParticleConfigResult parseParticleConfig(const std::string& text) {
     pugi::xml_document doc;
     const pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size());
     if (!parsed) {
-        result.error = std::string("not well-formed XML: ") + parsed.description() + " at byte " +
-                       std::to_string(parsed.offset);
+        result.error =
+            std::string("not well-formed XML: ") + parsed.description() + " at byte " + std::to_string(parsed.offset);
         return result;
     }
     pugi::xml_node dict = doc.child("plist").child("dict");
@@ -107,7 +116,7 @@ ParticleConfigResult parseParticleConfig(const std::string& text) {
         const Dict d(dict);
         ParticleConfig c;
         d.text("texture", c.texture);
-        d.integer("maxParticles", c.maxParticles);
+        d.integer("maxParticles", c.maxParticles, 0, std::numeric_limits<int>::max());
         d.number("duration", c.duration);
         d.number("emissionRate", c.emissionRate);
         d.number("lifespan", c.lifespan);
@@ -132,10 +141,22 @@ ParticleConfigResult parseParticleConfig(const std::string& text) {
         d.flag("additive", c.additive);
         std::string positionType = "free";
         d.text("positionType", positionType);
-        if (positionType == "free") c.positionType = ParticleConfig::PositionType::Free;
-        else if (positionType == "relative") c.positionType = ParticleConfig::PositionType::Relative;
-        else throw BrokenValue("\"positionType\" must be \"free\" or \"relative\", not \"" + positionType + "\"");
-        if (c.maxParticles < 0) throw BrokenValue("\"maxParticles\" must not be negative");
+        if (positionType == "free")
+            c.positionType = ParticleConfig::PositionType::Free;
+        else if (positionType == "relative")
+            c.positionType = ParticleConfig::PositionType::Relative;
+        else
+            throw BrokenValue("\"positionType\" must be \"free\" or \"relative\", not \"" + positionType + "\"");
+        if (c.maxParticles > ParticleConfig::kMostParticles) {
+            result.warnings.push_back("\"maxParticles\" " + std::to_string(c.maxParticles) + " capped at " +
+                                      std::to_string(ParticleConfig::kMostParticles));
+            c.maxParticles = ParticleConfig::kMostParticles;
+        }
+        if (c.emissionRate > ParticleConfig::kFastestEmission) {
+            result.warnings.push_back("\"emissionRate\" capped at " +
+                                      std::to_string(static_cast<int>(ParticleConfig::kFastestEmission)) + " a second");
+            c.emissionRate = ParticleConfig::kFastestEmission;
+        }
         result.config = c;
     } catch (const BrokenValue& e) {
         result.error = e.what();
@@ -148,6 +169,7 @@ std::optional<ParticleConfig> loadParticleConfig(const std::string& file) {
     if (!text) return std::nullopt;
     ParticleConfigResult result = parseParticleConfig(*text);
     if (!result.config) logAssetProblem("broken particle file \"" + file + "\": " + result.error);
+    for (const auto& warning : result.warnings) logAssetProblem("particle file \"" + file + "\": " + warning);
     return result.config;
 }
 

@@ -6,22 +6,28 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/core/Geometry.h"
 
 namespace engine {
 
 struct ParticleConfig {
+    // What one system may ask for: far above any effect the game shows, low
+    // enough that a broken file cannot eat the memory or the frame.
+    static constexpr int kMostParticles = 5000;
+    static constexpr double kFastestEmission = 50000;  // per second
+
     enum class PositionType {
         Free,      // particles stay where they were emitted, in the parent's space
         Relative,  // particles move with the emitter
     };
     using Rgba = std::array<double, 4>;  // 0..1
 
-    std::string texture;       // picture name; empty: plain squares
+    std::string texture;  // picture name; empty: plain squares
     int maxParticles = 0;
-    double duration = -1;      // seconds of emission, -1 forever
-    double emissionRate = 0;   // particles per second
+    double duration = -1;     // seconds of emission, -1 forever
+    double emissionRate = 0;  // particles per second
     double lifespan = 1, lifespanVariance = 0;
     double angle = 90, angleVariance = 0;  // degrees, 90 = up
     double speed = 0, speedVariance = 0;
@@ -39,7 +45,8 @@ struct ParticleConfig {
 
 struct ParticleConfigResult {
     std::optional<ParticleConfig> config;
-    std::string error;  // when config is empty
+    std::string error;                  // when config is empty
+    std::vector<std::string> warnings;  // values that were capped
 };
 
 ParticleConfigResult parseParticleConfig(const std::string& text);

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
-
 #include <nlohmann/json.hpp>
+#include <numbers>
 
 #include "engine/actions/Action.h"
 #include "engine/core/Director.h"
@@ -38,7 +37,9 @@ Affine translation(Vec2 p) {
     return t;
 }
 
-unsigned char channel(double v) { return static_cast<unsigned char>(std::lround(std::clamp(v, 0.0, 1.0) * 255)); }
+unsigned char channel(double v) {
+    return static_cast<unsigned char>(std::lround(std::clamp(v, 0.0, 1.0) * 255));
+}
 }  // namespace
 
 ParticleSystem* ParticleSystem::create(const std::string& plist) {
@@ -71,6 +72,9 @@ bool ParticleSystem::initWithFile(const std::string& plist) {
 bool ParticleSystem::initWithConfig(const ParticleConfig& config) {
     init();
     config_ = config;
+    // The same caps as for a file, for a configuration made in code.
+    config_.maxParticles = std::clamp(config_.maxParticles, 0, ParticleConfig::kMostParticles);
+    config_.emissionRate = std::min(config_.emissionRate, ParticleConfig::kFastestEmission);
     loaded_ = true;
     texture_ = config_.texture.empty() ? nullptr : Director::instance().textures().get(config_.texture);
     particles_.clear();
@@ -141,9 +145,8 @@ void ParticleSystem::emit() {
 void ParticleSystem::draw(RenderContext& ctx, const Affine& world, double opacity) {
     if (particles_.empty()) return;
     // Free particles are placed in the parent's space: undo our own transform.
-    const Affine base = config_.positionType == ParticleConfig::PositionType::Free
-                            ? world * nodeToParent().inverse()
-                            : world;
+    const Affine base =
+        config_.positionType == ParticleConfig::PositionType::Free ? world * nodeToParent().inverse() : world;
     const Color3 tint = color();
     Quad quad;
     quad.texture = texture_.get();
@@ -157,8 +160,8 @@ void ParticleSystem::draw(RenderContext& ctx, const Affine& world, double opacit
         for (std::size_t i = 0; i < 4; ++i) rgba[i] = p.startColor[i] + (p.endColor[i] - p.startColor[i]) * t;
         const double rotation = config_.rotationStart + (config_.rotationEnd - config_.rotationStart) * t;
         quad.size = {size, size};
-        quad.transform = base * translation(p.position) * rotationClockwise(rotation) *
-                         translation({-size / 2, -size / 2});
+        quad.transform =
+            base * translation(p.position) * rotationClockwise(rotation) * translation({-size / 2, -size / 2});
         quad.color = {channel(rgba[0] * tint.r / 255.0), channel(rgba[1] * tint.g / 255.0),
                       channel(rgba[2] * tint.b / 255.0)};
         quad.opacity = rgba[3] * opacity;

@@ -1,12 +1,13 @@
 // Layout files become node trees with the written transform and the defaults
 // of each node type; broken files become a logged, harmless stand-in.
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 
-#include <unistd.h>
-
 #include "engine/layout/AssetTestSupport.h"
 #include "engine/layout/Bone.h"
+#include "engine/layout/LayoutParser.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 
@@ -107,7 +108,8 @@ TEST_F(LayoutLoaderTest, AFileIsParsedOnce) {
 }
 
 TEST_F(LayoutLoaderTest, MissingOrBrokenFilesLogOneLineAndGiveAStandIn) {
-    for (const char* file : {"nowhere.csb", "broken-syntax.csb", "broken-shape.csb", "no-root.csb", "broken-track.csb"}) {
+    for (const char* file :
+         {"nowhere.csb", "broken-syntax.csb", "broken-shape.csb", "no-root.csb", "broken-track.csb"}) {
         SCOPED_TRACE(file);
         logs.clear();
         Node* layout = loadLayout(file);
@@ -143,6 +145,53 @@ TEST_F(LayoutLoaderTest, UnknownTypeLogsAndLoadsAsPlainNode) {
     EXPECT_STREQ(thing->typeName(), "Node");
     EXPECT_EQ(thing->position(), (Vec2{4, 0}));
     EXPECT_EQ(thing->anchor(), (Vec2{0, 0}));
+}
+
+}  // namespace
+
+namespace {
+
+// A chain of `depth` nodes below the root.
+std::string nested(int depth) {
+    std::string text = R"({"root": )";
+    for (int i = 0; i < depth; ++i) text += R"({"name": "n", "children": [)";
+    text += R"({"name": "leaf"})";
+    for (int i = 0; i < depth; ++i) text += "]}";
+    return text + "}";
+}
+
+TEST(LayoutParserLimits, DeepNestingIsRefusedNotWalked) {
+    EXPECT_TRUE(parseLayout(nested(60), "deep.csb").plan);
+    for (int depth : {101, 30000}) {
+        SCOPED_TRACE(depth);
+        const LayoutParseResult result = parseLayout(nested(depth), "deep.csb");
+        EXPECT_FALSE(result.plan);
+        EXPECT_NE(result.error.find("nested more than 100 levels"), std::string::npos) << result.error;
+    }
+}
+
+TEST(LayoutParserLimits, NumbersKeptAsWholeNumbersMustFitOne) {
+    const char* cases[] = {
+        R"({"root": {"name": "r", "z": 1e300}})",
+        R"({"root": {"name": "r", "z": -3e9}})",
+        R"({"root": {"name": "r", "opacity": 1e20}})",
+        R"({"root": {"name": "r", "color": [1e40, 0, 0]}})",
+        R"({"root": {"name": "r"}, "timeline": {"duration": 1e12}})",
+        R"({"root": {"name": "r"}, "timeline": {"animations": [{"name": "a", "start": 0, "end": 1e30}]}})",
+        R"({"root": {"name": "r"}, "timeline": {"tracks": [{"path": "r", "property": "rotation",
+            "keys": [{"frame": 1e19, "value": 0}]}]}})",
+    };
+    for (const char* text : cases) {
+        SCOPED_TRACE(text);
+        const LayoutParseResult result = parseLayout(text, "big.csb");
+        EXPECT_FALSE(result.plan);
+        EXPECT_NE(result.error.find("out of range"), std::string::npos) << result.error;
+    }
+    // In range, opacity is still clamped to what a node can show.
+    const LayoutParseResult bright = parseLayout(R"({"root": {"name": "r", "opacity": 300, "z": -7}})", "ok.csb");
+    ASSERT_TRUE(bright.plan) << bright.error;
+    EXPECT_EQ(bright.plan->root.opacity, 255);
+    EXPECT_EQ(bright.plan->root.z, -7);
 }
 
 }  // namespace

@@ -1,8 +1,7 @@
 // Particle systems from plists: emission, stop and restart, the emitter's
 // position type, repeatable runs under one seed, and broken files.
-#include <vector>
-
 #include <nlohmann/json.hpp>
+#include <vector>
 
 #include "engine/layout/AssetTestSupport.h"
 #include "engine/particles/ParticleSystem.h"
@@ -38,7 +37,8 @@ protected:
         RenderContext context(recorder);
         system->draw(context, system->nodeToWorld(), 1);
         std::vector<Vec2> centres;
-        for (const Quad& q : recorder.quads) centres.push_back(q.transform.apply({q.size.width / 2, q.size.height / 2}));
+        for (const Quad& q : recorder.quads)
+            centres.push_back(q.transform.apply({q.size.width / 2, q.size.height / 2}));
         lastQuads = recorder.quads;
         return centres;
     }
@@ -193,6 +193,47 @@ TEST_F(ParticleSystemTest, MissingOrBrokenPlistGivesAQuietSystem) {
         EXPECT_EQ(system->particleCount(), 0u);
         EXPECT_TRUE(drawnCentres(system).empty());
     }
+}
+
+}  // namespace
+
+namespace {
+
+std::string plist(const std::string& keys) {
+    return "<plist><dict>" + keys + "</dict></plist>";
+}
+
+TEST(ParticleConfigLimits, NumbersAnIntCannotHoldOrThatAreNotFiniteAreRefused) {
+    for (const char* keys :
+         {"<key>maxParticles</key><integer>3e9</integer>", "<key>maxParticles</key><real>-1e300</real>",
+          "<key>maxParticles</key><real>-1</real>", "<key>maxParticles</key><real>nan</real>",
+          "<key>emissionRate</key><real>inf</real>",
+          "<key>startColor</key><array><real>1</real><real>nan</real><real>1</real><real>1</real></array>"}) {
+        SCOPED_TRACE(keys);
+        const ParticleConfigResult result = parseParticleConfig(plist(keys));
+        EXPECT_FALSE(result.config);
+        EXPECT_FALSE(result.error.empty());
+    }
+}
+
+TEST(ParticleConfigLimits, AGreedySystemIsCappedInCountAndRate) {
+    const ParticleConfigResult result = parseParticleConfig(
+        plist("<key>maxParticles</key><integer>2000000000</integer><key>emissionRate</key><real>3e8</real>"
+              "<key>lifespan</key><real>100</real>"));
+    ASSERT_TRUE(result.config) << result.error;
+    EXPECT_EQ(result.config->maxParticles, ParticleConfig::kMostParticles);
+    EXPECT_EQ(result.config->emissionRate, ParticleConfig::kFastestEmission);
+    EXPECT_EQ(result.warnings.size(), 2u);
+
+    Director::reset();
+    ParticleConfig greedy = *result.config;
+    greedy.maxParticles = 2000000000;  // made in code, past the file's caps
+    greedy.emissionRate = 3e8;
+    RefPtr<ParticleSystem> system = ParticleSystem::createWithConfig(greedy);
+    for (int i = 0; i < 3; ++i) system->stepUpdate(1.0 / 30);
+    EXPECT_LE(system->particleCount(), static_cast<std::size_t>(ParticleConfig::kMostParticles));
+    EXPECT_GT(system->particleCount(), 1000u);
+    Director::reset();
 }
 
 }  // namespace
