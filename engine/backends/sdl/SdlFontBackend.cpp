@@ -30,21 +30,28 @@ SdlFontBackend::SdlFontBackend() {
 }
 
 SdlFontBackend::~SdlFontBackend() {
-    for (auto& [key, open] : fonts_) TTF_CloseFont(open);
+    for (auto& open : fonts_) TTF_CloseFont(open.font);
     if (started_) TTF_Quit();
 }
 
 TTF_Font* SdlFontBackend::font(const std::string& file, int pointSize) {
     if (!started_) return nullptr;
-    auto key = std::make_pair(file, pointSize);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    for (auto it = fonts_.begin(); it != fonts_.end(); ++it) {
+        if (it->file != file || it->pointSize != pointSize) continue;
+        fonts_.splice(fonts_.begin(), fonts_, it);
+        return it->font;
+    }
     auto path = Director::instance().files().resolve(file);
     TTF_Font* opened = TTF_OpenFont(path ? path->c_str() : file.c_str(), pointSize);
     if (!opened) {
         if (reported_.insert(file).second) logAssetProblem("missing or broken font \"" + file + "\"; text not shown");
         return nullptr;
     }
-    fonts_.emplace(key, opened);
+    if (fonts_.size() >= kMostOpen) {
+        TTF_CloseFont(fonts_.back().font);
+        fonts_.pop_back();
+    }
+    fonts_.push_front({file, pointSize, opened});
     return opened;
 }
 

@@ -1,10 +1,12 @@
 #pragma once
-// Text through SDL_ttf. Fonts are opened once per file and size; the
-// backend closes them, and the text renderer, when it goes.
-#include <map>
+// Text through SDL_ttf. A font is open only while a text is made, so the
+// backend keeps just the few file-and-size pairs used last (a screen that
+// animates its font size would otherwise open one font per size, for good)
+// and closes them, and the text renderer, when it goes.
+#include <cstddef>
+#include <list>
 #include <set>
 #include <string>
-#include <utility>
 
 #include "engine/services/Fonts.h"
 
@@ -19,13 +21,22 @@ public:
     SdlFontBackend(const SdlFontBackend&) = delete;
     SdlFontBackend& operator=(const SdlFontBackend&) = delete;
 
+    // Enough for every size one screen uses at once.
+    static constexpr std::size_t kMostOpen = 8;
+
     std::optional<Image> render(const TextRequest& request) override;
+    std::size_t openFonts() const { return fonts_.size(); }
 
 private:
+    struct OpenFont {
+        std::string file;
+        int pointSize;
+        _TTF_Font* font;
+    };
     _TTF_Font* font(const std::string& file, int pointSize);
 
     bool started_ = false;
-    std::map<std::pair<std::string, int>, _TTF_Font*> fonts_;
+    std::list<OpenFont> fonts_;  // the one used last first
     std::set<std::string> reported_;
 };
 

@@ -77,6 +77,22 @@ TEST_F(LabelTest, MissingFontLogsOnceAndShowsNothing) {
     EXPECT_NE(problems_[0].find("fonts/none.ttf"), std::string::npos);
 }
 
+TEST(SdlFontBackendTest, KeepsOnlyTheFontsUsedLastOpen) {
+    Director::reset();
+    SdlFontBackend fonts;
+    const std::string file = Label::defaultFontFile();
+    auto width = [&](int size) {
+        auto image = fonts.render({"Aa", file, size});
+        return image ? image->width : 0;
+    };
+    const int small = width(10);
+    for (int size = 11; size < 40; ++size) ASSERT_GT(width(size), 0);
+    EXPECT_EQ(fonts.openFonts(), SdlFontBackend::kMostOpen);
+    EXPECT_EQ(width(10), small);  // closed a while ago, opened again alike
+    EXPECT_EQ(fonts.openFonts(), SdlFontBackend::kMostOpen);
+    Director::reset();
+}
+
 TEST_F(LabelTest, AWebViewWritesItsAddressAcrossThePage) {
     auto renderer = std::make_unique<Rasterizer>();
     Director::instance().setRenderer(renderer.get());
