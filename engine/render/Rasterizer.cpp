@@ -35,6 +35,7 @@ int firstCentreFrom(double x, int limit) {
 std::int32_t toFixed(double value) {
     constexpr double kMost = double(std::numeric_limits<std::int32_t>::max());
     const double scaled = std::clamp(value * 65536.0, -kMost, kMost);
+    if (std::isnan(scaled)) return 0;
     return static_cast<std::int32_t>(scaled < 0 ? scaled - 0.5 : scaled + 0.5);
 }
 
@@ -47,6 +48,12 @@ bool narrowTo(double base, double slope, double inverse, double& lo, double& hi)
     lo = std::max(lo, from);
     hi = std::min(hi, to);
     return lo < hi;
+}
+
+// A texel index clamped to lo..hi in floating point first, so no value is
+// out of an int's range when converted.
+int texelIndex(double value, int lo, int hi) {
+    return static_cast<int>(std::clamp(value, double(lo), double(hi)));
 }
 
 double inverseOf(double slope) {
@@ -111,6 +118,10 @@ void Rasterizer::drawQuad(const Quad& quad) {
     if (!(quad.opacity > 0) || quad.size.width == 0 || quad.size.height == 0) return;
     if (quad.texture && (quad.texture->image().empty() || quad.texture->width() > kLargestTextureSide ||
                          quad.texture->height() > kLargestTextureSide))
+        return;
+    const Rect& src = quad.source;
+    if (quad.texture &&
+        !(std::isfinite(src.x) && std::isfinite(src.y) && std::isfinite(src.width) && std::isfinite(src.height)))
         return;
 
     // The picture's corners in output pixels (origin top left).
@@ -180,10 +191,10 @@ void Rasterizer::rasterize(const Quad& quad, const Mapping& m) {
     TextureWalk walk;
     walk.texels = pixels.texels();
     walk.stride = pixels.image.width;
-    walk.minX = std::clamp(int(std::floor(src.x)), 0, pixels.image.width - 1);
-    walk.maxX = std::clamp(int(std::ceil(src.x + src.width)) - 1, walk.minX, pixels.image.width - 1);
-    walk.minY = std::clamp(int(std::floor(src.y)), 0, pixels.image.height - 1);
-    walk.maxY = std::clamp(int(std::ceil(src.y + src.height)) - 1, walk.minY, pixels.image.height - 1);
+    walk.minX = texelIndex(std::floor(src.x), 0, pixels.image.width - 1);
+    walk.maxX = texelIndex(std::ceil(src.x + src.width) - 1, walk.minX, pixels.image.width - 1);
+    walk.minY = texelIndex(std::floor(src.y), 0, pixels.image.height - 1);
+    walk.maxY = texelIndex(std::ceil(src.y + src.height) - 1, walk.minY, pixels.image.height - 1);
     walk.ds = toFixed(sx);
     walk.dt = toFixed(tx);
 
@@ -201,8 +212,8 @@ void Rasterizer::rasterize(const Quad& quad, const Mapping& m) {
         const double t = src.y + (m.b0 + m.bx * cx + m.by * cy) * src.height;
         std::uint32_t* dst = frame + std::size_t(y) * width + first;
         if (rowByRow) {
-            const int row = std::clamp(int(std::floor(t)), walk.minY, walk.maxY);
-            const int column = std::clamp(int(std::floor(s)), walk.minX, walk.maxX);
+            const int row = texelIndex(std::floor(t), walk.minY, walk.maxY);
+            const int column = texelIndex(std::floor(s), walk.minX, walk.maxX);
             const int count = std::min(end - first, walk.maxX - column + 1);
             kernels_.row(dst, walk.texels + std::size_t(row) * walk.stride + column, count, mod, mode);
             continue;

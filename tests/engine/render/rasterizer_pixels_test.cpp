@@ -225,6 +225,9 @@ TEST_P(PixelTest, DegenerateAndOutsideQuadsLeaveTheFrame) {
     const Affine transforms[] = {{1, 0, 0, 1, 100, 100},    {1, 0, 0, 1, -50, 3}, {0, 0, 0, 0, 5, 5},
                                  {1, 2, 2, 4, 5, 5},        {nan, 0, 0, 1, 0, 0}, {1, 0, 0, 1, nan, 0},
                                  {1e-12, 0, 0, 1e-12, 5, 5}};
+    Quad nanSource = pictureQuad(texture.get(), {1, 0, 0, 1, 5, 5});
+    nanSource.source.width = nan;
+    EXPECT_TRUE(same(designCell(draw({nanSource}, {1, 2, 3}), 6, 6), {1, 2, 3})) << "a source that is not a number";
     for (const Affine& t : transforms) {
         Quad solid;
         solid.size = {4, 4};
