@@ -150,11 +150,22 @@ void RowT(std::uint32_t* HWY_RESTRICT dst, const std::uint32_t* HWY_RESTRICT src
     }
 }
 
-// The fixed-point coordinates of the n pixels from index i on: start + (i + lane) * step.
-HWY_INLINE VI Walk(D32 d, std::int32_t start, std::int32_t step, int i) {
-    const std::uint32_t first = std::uint32_t(start) + std::uint32_t(step) * std::uint32_t(i);
-    return hn::BitCast(DI(), hn::Add(hn::Set(d, first), hn::Mul(hn::Iota(d, 0), hn::Set(d, std::uint32_t(step)))));
-}
+// The fixed-point coordinates of the pixels from index i on: start + (i +
+// lane) * step, the lanes' offsets worked out once per span.
+class Walk {
+public:
+    Walk(D32 d, std::int32_t start, std::int32_t step)
+        : start_(std::uint32_t(start)),
+          step_(std::uint32_t(step)),
+          offsets_(hn::Mul(hn::Iota(d, 0), hn::Set(d, std::uint32_t(step)))) {}
+    HWY_INLINE VI at(D32 d, int i) const {
+        return hn::BitCast(DI(), hn::Add(hn::Set(d, start_ + step_ * std::uint32_t(i)), offsets_));
+    }
+
+private:
+    std::uint32_t start_, step_;
+    V32 offsets_;
+};
 
 HWY_INLINE VI ClampTo(VI v, VI lo, VI hi) {
     return hn::Min(hn::Max(v, lo), hi);
@@ -173,9 +184,10 @@ void NearestT(std::uint32_t* HWY_RESTRICT dst, int count, const TextureWalk& w, 
     const D32 d;
     const Bounds b = BoundsOf(w);
     const Factors f = FactorsOf(mod);
+    const Walk across(d, w.s, w.ds), down(d, w.t, w.dt);
     EachVector(dst, count, [&](int i, V32 under) {
-        const VI x = ClampTo(hn::ShiftRight<16>(Walk(d, w.s, w.ds, i)), b.minX, b.maxX);
-        const VI y = ClampTo(hn::ShiftRight<16>(Walk(d, w.t, w.dt, i)), b.minY, b.maxY);
+        const VI x = ClampTo(hn::ShiftRight<16>(across.at(d, i)), b.minX, b.maxX);
+        const VI y = ClampTo(hn::ShiftRight<16>(down.at(d, i)), b.minY, b.maxY);
         V32 texel = hn::GatherIndex(d, w.texels, hn::Add(hn::Mul(y, b.stride), x));
         if constexpr (Modulated) texel = Modulate(d, texel, f.rb, f.ga);
         return Blend<Mode>(d, under, texel);
@@ -190,8 +202,9 @@ void BilinearT(std::uint32_t* HWY_RESTRICT dst, int count, const TextureWalk& w,
     const Factors f = FactorsOf(mod);
     const VI half = hn::Set(di, 0x8000), one = hn::Set(di, 1);
     const V32 fraction = hn::Set(d, 0xFFu);
+    const Walk across(d, w.s, w.ds), down(d, w.t, w.dt);
     EachVector(dst, count, [&](int i, V32 under) {
-        const VI s = hn::Sub(Walk(d, w.s, w.ds, i), half), t = hn::Sub(Walk(d, w.t, w.dt, i), half);
+        const VI s = hn::Sub(across.at(d, i), half), t = hn::Sub(down.at(d, i), half);
         const VI sx = hn::ShiftRight<16>(s), ty = hn::ShiftRight<16>(t);
         const VI x0 = ClampTo(sx, b.minX, b.maxX), x1 = ClampTo(hn::Add(sx, one), b.minX, b.maxX);
         const VI row0 = hn::Mul(ClampTo(ty, b.minY, b.maxY), b.stride);
@@ -237,8 +250,9 @@ void BilinearPairsT(std::uint32_t* HWY_RESTRICT dst, int count, const TextureWal
     const Factors f = FactorsOf(mod);
     const VI half = hn::Set(di, 0x8000), one = hn::Set(di, 1), lastLeft = hn::Set(di, w.maxX - 1);
     const VI fraction = hn::Set(di, 0xFF), whole = hn::Set(di, 256), none = hn::Zero(di);
+    const Walk across(d, w.s, w.ds), down(d, w.t, w.dt);
     EachVector(dst, count, [&](int i, V32 under) {
-        const VI s = hn::Sub(Walk(d, w.s, w.ds, i), half), t = hn::Sub(Walk(d, w.t, w.dt, i), half);
+        const VI s = hn::Sub(across.at(d, i), half), t = hn::Sub(down.at(d, i), half);
         const VI sx = hn::ShiftRight<16>(s), ty = hn::ShiftRight<16>(t);
         const VI x = ClampTo(sx, b.minX, lastLeft);
         VI fx = hn::And(hn::ShiftRight<8>(s), fraction);
