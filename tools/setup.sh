@@ -33,4 +33,6 @@ command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 if [ ! -f build/build.ninja ]; then
   cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${launcher[@]}" >/dev/null
 fi
-cmake --build build -j "$jobs"
+# The build talks on stdout only (CMake reports re-globbed folders on stderr),
+# so the play command's stderr holds just what the game says.
+cmake --build build -j "$jobs" 2>&1
