@@ -24,7 +24,7 @@ e2e::HostRun cradlekin(const std::vector<std::string>& args, const std::string& 
 
 class Host : public e2e::HostTest {
 protected:
-    Host() : HostTest("cradlekin-host-") {}
+    Host() : HostTest("host") {}
     void write(const std::string& name, const std::string& text) const { std::ofstream(folder / name) << text; }
     std::vector<std::string> headless(const std::vector<std::string>& more) const {
         std::vector<std::string> args = {"--headless", "--demo", "--assets", CRADLEKIN_ASSETS, "--data", path("data")};

@@ -1,7 +1,6 @@
 #include "e2e/host_process.h"
 
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -16,8 +15,7 @@ std::string quoted(const std::string& s) {
 }  // namespace
 
 HostRun runHost(const std::vector<std::string>& args, const std::string& folder) {
-    std::string command =
-        "cd " + quoted(folder) + " && " + quoted(std::string(CRADLEKIN_BINARY_DIR) + "/desktop/cradlekin");
+    std::string command = "cd " + quoted(folder) + " && " + quoted(CRADLEKIN_BINARY_DIR "/desktop/cradlekin");
     for (const auto& a : args) command += " " + quoted(a);
     command += " 2>&1";
     HostRun run;
@@ -30,17 +28,5 @@ HostRun runHost(const std::vector<std::string>& args, const std::string& folder)
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     return run;
 }
-
-HostTest::HostTest(const std::string& prefix)
-    : folder(std::filesystem::temp_directory_path() /
-             (prefix + std::to_string(::getpid()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name())) {}
-
-void HostTest::SetUp() {
-    std::filesystem::remove_all(folder);
-    std::filesystem::create_directories(folder);
-}
-
-void HostTest::TearDown() { std::filesystem::remove_all(folder); }
 
 }  // namespace e2e

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "support/ScratchFolder.h"
+
 namespace e2e {
 
 struct HostRun {
@@ -20,11 +22,13 @@ HostRun runHost(const std::vector<std::string>& args, const std::string& folder)
 // A fresh folder per test, removed afterwards.
 class HostTest : public ::testing::Test {
 protected:
-    explicit HostTest(const std::string& prefix);
-    void SetUp() override;
-    void TearDown() override;
-    std::string path(const std::string& name) const { return (folder / name).string(); }
+    explicit HostTest(const std::string& prefix) : scratch_(prefix), folder(scratch_.path()) {}
+    std::string path(const std::string& name) const { return scratch_.file(name); }
 
+private:
+    engine::test::ScratchFolder scratch_;
+
+protected:
     std::filesystem::path folder;
 };
 

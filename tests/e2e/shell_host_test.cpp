@@ -17,14 +17,14 @@ namespace {
 
 class ShellHost : public e2e::HostTest {
 protected:
-    ShellHost() : HostTest("cradlekin-shell-") {}
+    ShellHost() : HostTest("shell") {}
     static std::string script(const std::string& name) {
         return std::string(CRADLEKIN_SOURCE_DIR) + "/tests/scripts/" + name;
     }
 
     e2e::HostRun cradlekin(std::vector<std::string> args) const {
-        std::vector<std::string> all = {"--headless", "--assets", CRADLEKIN_ASSETS, "--data", path("data"),
-                                        "--trace", path("trace.jsonl")};
+        std::vector<std::string> all = {"--headless", "--assets", CRADLEKIN_ASSETS,   "--data",
+                                        path("data"), "--trace",  path("trace.jsonl")};
         all.insert(all.end(), args.begin(), args.end());
         return e2e::runHost(all, folder.string());
     }
@@ -51,9 +51,9 @@ protected:
 TEST_F(ShellHost, TheTourReachesActivityOneAndTheTraceShowsEveryCall) {
     std::ofstream(path("host.json")) << R"({"getUniqueID": "desk-42", "loadAd": null, "showAd": null,
                                            "isChartboostAdsReady": true})";
-    auto run = cradlekin({"--script", script("shell-tour.script"), "--host-config", path("host.json"),
-                          "--promo-moreapps-url", "http://127.0.0.1:9/more", "--privacy-url",
-                          "http://127.0.0.1:9/policy.html"});
+    auto run =
+        cradlekin({"--script", script("shell-tour.script"), "--host-config", path("host.json"), "--promo-moreapps-url",
+                   "http://127.0.0.1:9/more", "--privacy-url", "http://127.0.0.1:9/policy.html"});
     ASSERT_EQ(run.status, 0) << run.output;
     EXPECT_TRUE(brokenAssets().empty()) << brokenAssets().front();
 

@@ -9,10 +9,11 @@
 #include <vector>
 
 #include "engine/backends/jni/JniHostBackend.h"
-#include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/services/Host.h"
 #include "jni/test_jvm.h"
+#include "support/LogCatcher.h"
+#include "support/TraceRecorder.h"
 
 using namespace engine;
 
@@ -27,13 +28,8 @@ protected:
     void SetUp() override {
         env_ = jni_test::env();
         ASSERT_NE(env_, nullptr);
-        previousSink_ = setLogSink([this](LogLevel level, const std::string&, const std::string& text) {
-            if (level >= LogLevel::Warning) problems_.push_back(text);
-        });
-        trace_.addSink([this](const nlohmann::json& line) { events_.push_back(line); });
         callStatic(kRecordingHost, "reset");
     }
-    void TearDown() override { setLogSink(previousSink_); }
 
     HostBridge bridge(const char* classPath) {
         return HostBridge(std::make_unique<JniHostBackend>(jni_test::vm(), classPath), trace_);
@@ -61,9 +57,8 @@ protected:
 
     JNIEnv* env_ = nullptr;
     Trace trace_;
-    std::vector<nlohmann::json> events_;
-    std::vector<std::string> problems_;
-    LogSink previousSink_;
+    test::TraceRecorder events_{trace_};
+    test::LogCatcher problems_{test::LogCatcher::Keep::Problems, test::LogCatcher::Show::Text};
 };
 
 TEST_F(JniHostTest, CallsReachTheJavaMethodsWithTheirArguments) {
@@ -127,7 +122,8 @@ TEST_F(JniHostTest, AMissingClassMakesEveryMethodMissingWithOneLogLine) {
 
 TEST_F(JniHostTest, AThrowingMethodIsClearedLoggedAndAnswersNothing) {
     HostBridge host = bridge(kThrowingHost);
-    EXPECT_EQ(host.callString("getUniqueID", "()Ljava/lang/String;"), std::nullopt) << "the caller keeps its default id";
+    EXPECT_EQ(host.callString("getUniqueID", "()Ljava/lang/String;"), std::nullopt)
+        << "the caller keeps its default id";
     EXPECT_TRUE(host.callVoid("showAd", "(I)V", 4));
     EXPECT_EQ(host.callBool("isChartboostAdsReady", "()Z"), false);
     EXPECT_FALSE(env_->ExceptionCheck());

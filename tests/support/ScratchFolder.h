@@ -1,41 +1,42 @@
 #pragma once
-// Small fixtures shared by the tests: a scratch folder and
-// the log lines written meanwhile.
-#include <unistd.h>
+// A scratch folder for the tests that write files, and the two ways they
+// read and write them.
+#include <stdlib.h>
 
 #include <algorithm>
-#include <atomic>
 #include <filesystem>
 #include <fstream>
-#include <mutex>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
-
 namespace engine::test {
 
-// A fresh folder under the system's temporary folder, removed afterwards.
+// A fresh, empty folder of its own under the system's temporary folder
+// ("cradlekin-<prefix>-" and a unique ending), removed with all it holds.
 class ScratchFolder {
 public:
-    ScratchFolder() {
-        static std::atomic<int> counter{0};
-        path_ = std::filesystem::temp_directory_path() /
-                ("cradlekin-net-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
-        std::filesystem::remove_all(path_);
-        std::filesystem::create_directories(path_);
+    explicit ScratchFolder(const std::string& prefix) {
+        std::string pattern = (std::filesystem::temp_directory_path() / ("cradlekin-" + prefix + "-XXXXXX")).string();
+        if (::mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a scratch folder " + pattern);
+        path_ = pattern;
     }
     ~ScratchFolder() {
         std::error_code ec;
         std::filesystem::remove_all(path_, ec);
     }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
     std::string path() const { return path_.string(); }
+    // Where `name` (which need not exist yet) lies in the folder.
     std::string file(const std::string& name) const { return (path_ / name).string(); }
     // Names of the entries, sorted.
     std::vector<std::string> entries() const {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(path_)) names.push_back(entry.path().filename());
+        for (const auto& entry : std::filesystem::directory_iterator(path_))
+            names.push_back(entry.path().filename().string());
         std::sort(names.begin(), names.end());
         return names;
     }
@@ -44,6 +45,7 @@ private:
     std::filesystem::path path_;
 };
 
+// The whole file, byte for byte; empty when it cannot be read.
 inline std::string readFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -54,26 +56,5 @@ inline std::string readFile(const std::string& path) {
 inline void writeFile(const std::string& path, const std::string& text) {
     std::ofstream(path, std::ios::binary) << text;
 }
-
-// Collects the log lines written while it lives.
-class LogLines {
-public:
-    LogLines() {
-        previous_ = setLogSink([this](LogLevel, const std::string& tag, const std::string& text) {
-            std::lock_guard lock(mutex_);
-            lines_.push_back(tag + ": " + text);
-        });
-    }
-    ~LogLines() { setLogSink(std::move(previous_)); }
-    std::vector<std::string> lines() const {
-        std::lock_guard lock(mutex_);
-        return lines_;
-    }
-
-private:
-    LogSink previous_;
-    mutable std::mutex mutex_;
-    std::vector<std::string> lines_;
-};
 
 }  // namespace engine::test

@@ -1,16 +1,18 @@
 // The harness itself: options, services, the trace file and log lines.
+#include "desktop/harness/Harness.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
+#include "TinyScene.h"
 #include "desktop/harness/CommandLine.h"
-#include "desktop/harness/Harness.h"
 #include "desktop/harness/TraceWriter.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
-#include "TinyScene.h"
 #include "engine/services/Settings.h"
+#include "support/ScratchFolder.h"
 #include "support/StrictXml.h"
 
 namespace fs = std::filesystem;
@@ -28,9 +30,8 @@ std::vector<nlohmann::json> readLines(const std::string& path, std::vector<std::
 }
 
 TEST(Harness, TheTraceFileHoldsEveryEventAndLogLineAsJsonLines) {
-    const fs::path folder = fs::temp_directory_path() / ("trace-test-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
-    const std::string file = (folder / "run.jsonl").string();
+    const engine::test::ScratchFolder folder("trace");
+    const std::string file = folder.file("run.jsonl");
     {
         harness::Options o;
         o.traceFile = file;
@@ -56,7 +57,6 @@ TEST(Harness, TheTraceFileHoldsEveryEventAndLogLineAsJsonLines) {
     EXPECT_EQ(lines[3]["ev"], "log");
     EXPECT_EQ(lines[3]["text"], "W/asset: demo/missing.png: no such file");
     EXPECT_EQ(lines[3]["frame"], 15);
-    fs::remove_all(folder);
 }
 
 TEST(Harness, StartsEveryRunAfresh) {
@@ -82,8 +82,8 @@ TEST(Harness, StartsEveryRunAfresh) {
 }
 
 TEST(Harness, PresetsAndFileSettingsReachTheStoreFileBeforeLaunch) {
-    const fs::path data = fs::temp_directory_path() / ("presets-test-" + std::to_string(::getpid()));
-    fs::remove_all(data);
+    const engine::test::ScratchFolder scratch("presets");
+    const fs::path data = scratch.file("data");  // the harness makes it
     harness::Options o;
     o.data = data.string();
     o.fileSettings = true;
@@ -109,7 +109,6 @@ TEST(Harness, PresetsAndFileSettingsReachTheStoreFileBeforeLaunch) {
         EXPECT_EQ(again.settings().getInt("level"), 4);
     }
     EXPECT_TRUE(fs::exists(data));  // a folder the caller chose stays
-    fs::remove_all(data);
 }
 
 TEST(Harness, ExpectSceneIsImmediateWhenTheSceneIsAlreadyUp) {

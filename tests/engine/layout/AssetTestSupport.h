@@ -7,33 +7,28 @@
 #include <vector>
 
 #include "engine/core/Director.h"
-#include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/layout/Layout.h"
 #include "engine/scene/Scene.h"
+#include "support/LogCatcher.h"
 
 namespace asset_test {
 
 class AssetTest : public ::testing::Test {
 protected:
     engine::Scene* scene = nullptr;
-    std::vector<std::string> logs;
+    engine::test::LogCatcher logs;
 
     void SetUp() override {
         engine::Director::reset();
         engine::clearLayoutCache();
         engine::engineRandom().reseed();
         engine::Director::instance().files().setAssetRoot(CRADLEKIN_FIXTURES "/layouts");
-        previousSink_ = engine::setLogSink(
-            [this](engine::LogLevel, const std::string& tag, const std::string& text) { logs.push_back(tag + ": " + text); });
         scene = engine::Scene::create();
         engine::Director::instance().runWithScene(scene);
     }
 
-    void TearDown() override {
-        engine::Director::reset();
-        engine::setLogSink(std::move(previousSink_));
-    }
+    void TearDown() override { engine::Director::reset(); }
 
     // Loads a layout and hangs it in the running scene.
     engine::Node* show(const std::string& file) {
@@ -49,14 +44,11 @@ protected:
     // Exactly one line was logged and it names `needle`.
     ::testing::AssertionResult loggedOnce(const std::string& needle) const {
         if (logs.size() == 1 && logs[0].find(needle) != std::string::npos) return ::testing::AssertionSuccess();
-        auto failure = ::testing::AssertionFailure() << "expected one line naming \"" << needle << "\", got "
-                                                     << logs.size() << ":";
-        for (const auto& line : logs) failure << "\n  " << line;
+        auto failure = ::testing::AssertionFailure()
+                       << "expected one line naming \"" << needle << "\", got " << logs.size() << ":";
+        for (const auto& line : logs.lines()) failure << "\n  " << line;
         return failure;
     }
-
-private:
-    engine::LogSink previousSink_;
 };
 
 }  // namespace asset_test

@@ -1,8 +1,5 @@
 // Layout files become node trees with the written transform and the defaults
 // of each node type; broken files become a logged, harmless stand-in.
-#include <unistd.h>
-
-#include <filesystem>
 #include <fstream>
 
 #include "engine/layout/AssetTestSupport.h"
@@ -10,6 +7,7 @@
 #include "engine/layout/LayoutParser.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
+#include "support/ScratchFolder.h"
 
 using namespace engine;
 using asset_test::AssetTest;
@@ -93,17 +91,15 @@ TEST_F(LayoutLoaderTest, EachLoadBuildsAFreshTree) {
 }
 
 TEST_F(LayoutLoaderTest, AFileIsParsedOnce) {
-    const auto folder = std::filesystem::temp_directory_path() / ("cradlekin-layout-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    const auto write = [&](const char* text) { std::ofstream(folder / "once.csb") << text; };
+    const engine::test::ScratchFolder folder("layout");
+    const auto write = [&](const char* text) { std::ofstream(folder.file("once.csb")) << text; };
     write(R"({"root": {"name": "before"}})");
-    Director::instance().files().setAssetRoot(folder.string());
+    Director::instance().files().setAssetRoot(folder.path());
     EXPECT_EQ(loadLayout("once.csb")->name(), "before");
     write(R"({"root": {"name": "after"}})");
     EXPECT_EQ(loadLayout("once.csb")->name(), "before");
     clearLayoutCache();
     EXPECT_EQ(loadLayout("once.csb")->name(), "after");
-    std::filesystem::remove_all(folder);
     EXPECT_TRUE(logs.empty());
 }
 

@@ -2,7 +2,6 @@
 // Small helpers for the drawing tests: a scratch asset folder the test fills
 // with its own pictures, a log catcher, and pixel probes in design space.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
@@ -10,9 +9,10 @@
 #include <vector>
 
 #include "engine/core/Director.h"
-#include "engine/core/Log.h"
 #include "engine/core/Ref.h"
 #include "engine/render/Image.h"
+#include "support/LogCatcher.h"
+#include "support/ScratchFolder.h"
 
 namespace render_test {
 
@@ -74,29 +74,17 @@ class RenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Director::reset();
-        folder_ =
-            std::filesystem::temp_directory_path() / ("cradlekin-render-" + std::to_string(::getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
         engine::Director::instance().files().setAssetRoot(folder_.string());
-        previousSink_ = engine::setLogSink([this](engine::LogLevel level, const std::string&, const std::string& text) {
-            if (level >= engine::LogLevel::Warning) problems_.push_back(text);
-        });
     }
-    void TearDown() override {
-        engine::Director::reset();
-        engine::setLogSink(previousSink_);
-        std::filesystem::remove_all(folder_);
-    }
+    void TearDown() override { engine::Director::reset(); }
     // Writes a picture into the asset folder and returns its asset name.
     std::string writePicture(const std::string& name, const engine::Image& image) {
         EXPECT_TRUE(engine::savePng(image, (folder_ / name).string())) << name;
         return name;
     }
-    std::filesystem::path folder_;
-    std::vector<std::string> problems_;
-    engine::LogSink previousSink_;
+    engine::test::ScratchFolder scratch_{"render"};
+    std::filesystem::path folder_ = scratch_.path();
+    engine::test::LogCatcher problems_{engine::test::LogCatcher::Keep::Problems, engine::test::LogCatcher::Show::Text};
 };
 
 }  // namespace render_test

@@ -8,6 +8,7 @@
 #include "engine/core/Director.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Scene.h"
+#include "support/TraceRecorder.h"
 
 using namespace engine;
 
@@ -102,8 +103,7 @@ TEST(SceneSwitch, ASwitchDuringASwitchReplacesThePendingOne) {
 TEST(SceneSwitch, TraceShowsSwitchAndReady) {
     Director::reset();
     auto& d = Director::instance();
-    std::vector<nlohmann::json> events;
-    d.trace().addSink([&](const nlohmann::json& e) { events.push_back(e); });
+    test::TraceRecorder events(d.trace());
     std::vector<std::string> log;
     d.runWithScene(sceneWith(Probe::make(&log, "a")));
     d.replaceScene(sceneWith(Probe::make(&log, "b")), 0.5);

@@ -9,6 +9,7 @@
 #include "engine/render/Rasterizer.h"
 #include "engine/render/render_test_support.h"
 #include "engine/scene/Scene.h"
+#include "support/TraceRecorder.h"
 
 using namespace engine;
 using namespace render_test;
@@ -18,8 +19,7 @@ namespace {
 class WebViewTest : public RenderTest {};
 
 TEST_F(WebViewTest, LoadIsTracedAndDescribed) {
-    std::vector<nlohmann::json> events;
-    Director::instance().trace().addSink([&](const nlohmann::json& line) { events.push_back(line); });
+    test::TraceRecorder events(Director::instance().trace());
     WebView* view = WebView::create();
     view->setScalesPageToFit(true);
     view->loadUrl("https://tollberry.example/privacy.html");

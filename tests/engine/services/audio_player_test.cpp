@@ -9,6 +9,7 @@
 
 #include "engine/core/Trace.h"
 #include "engine/services/Audio.h"
+#include "support/TraceRecorder.h"
 
 using namespace engine;
 
@@ -39,12 +40,9 @@ std::vector<std::string> loopingFiles(const AudioPlayer& player) {
 
 struct AudioPlayerTest : ::testing::Test {
     Trace trace;
-    std::vector<nlohmann::json> events;
+    test::TraceRecorder events{trace};
     std::unique_ptr<AudioPlayer> player;
-    void SetUp() override {
-        trace.addSink([this](const nlohmann::json& line) { events.push_back(line); });
-        player = std::make_unique<AudioPlayer>(std::make_unique<SilentAudioBackend>(), trace);
-    }
+    void SetUp() override { player = std::make_unique<AudioPlayer>(std::make_unique<SilentAudioBackend>(), trace); }
 };
 
 TEST_F(AudioPlayerTest, RecordKeepsTheLoopingEffectsThatAreStillOn) {

@@ -8,6 +8,7 @@
 #include "app/GameApplication.h"
 #include "engine/core/Director.h"
 #include "game/screens/ShellRun.h"
+#include "support/ScratchFolder.h"
 
 using namespace shell_test;
 using engine::Director;
@@ -29,12 +30,20 @@ std::vector<std::pair<std::string, nlohmann::json>> storeWritesBefore(ShellRun& 
 TEST(Launch, WritesTheSplashKeysThenClearsTheFourFlagsThenShowsTheSplash) {
     ShellRun run;
     const std::vector<std::pair<std::string, nlohmann::json>> expected = {
-        {"rulesMetaResponce", "NULL"},       {"rulesExitMetaResponce", "NULL"}, {"exitImagePath", "NULL"},
-        {"adImagePath", "NULL"},             {"newImagePath", "NULL"},          {"laodingImages", true},
-        {"downloadAdImageComplete", false},  {"downloadExitImageComplete", false},
-        {"downloadThumbImageComplete", false}, {"status", false},
+        {"rulesMetaResponce", "NULL"},
+        {"rulesExitMetaResponce", "NULL"},
+        {"exitImagePath", "NULL"},
+        {"adImagePath", "NULL"},
+        {"newImagePath", "NULL"},
+        {"laodingImages", true},
+        {"downloadAdImageComplete", false},
+        {"downloadExitImageComplete", false},
+        {"downloadThumbImageComplete", false},
+        {"status", false},
         {"touchState", false},  // the splash closes the gate while it shows
-        {"downloadBigBanner", false},        {"downloadmoreapps", false},       {"dDone", false},
+        {"downloadBigBanner", false},
+        {"downloadmoreapps", false},
+        {"dDone", false},
         {"exitVisible", false},
     };
     EXPECT_EQ(storeWritesBefore(run, "switch"), expected);
@@ -87,13 +96,14 @@ TEST(Launch, TheSplashLastsTwoPointOneSecondsThenFadesToTheMenu) {
     EXPECT_NEAR(toMenu[0]["t"].get<double>(), 2.1, 1e-6);
     EXPECT_NEAR(run.menuReadyTime(), 2.6, kStep + 1e-6) << "a 0.5 s fade";
     EXPECT_TRUE(run.store().getBool("touchState", false)) << "the gate is open when the menu starts";
-    for (const char* key : {"rulesMetaResponce", "rulesExitMetaResponce", "exitImagePath", "adImagePath", "newImagePath"})
+    for (const char* key :
+         {"rulesMetaResponce", "rulesExitMetaResponce", "exitImagePath", "adImagePath", "newImagePath"})
         EXPECT_EQ(run.store().getString(key), "NULL") << key;
 }
 
 TEST(Launch, ClearsTheFourFlagsAPreviousRunLeftTrueBeforeTheSplashRuns) {
-    const fs::path data = fs::temp_directory_path() / ("cradlekin-launch-" + std::to_string(::getpid()));
-    fs::remove_all(data);
+    const engine::test::ScratchFolder scratch("launch");
+    const fs::path data = scratch.file("data");  // made by the first run
     {
         // The first run reaches the menu (dDone) with the exit dialog open
         // (exitVisible); the host stored the two promotion flags.
@@ -116,7 +126,6 @@ TEST(Launch, ClearsTheFourFlagsAPreviousRunLeftTrueBeforeTheSplashRuns) {
     EXPECT_EQ(second.count("store", {{"key", "dDone"}, {"value", false}}), 1u);
     second.toMainMenu();
     EXPECT_TRUE(second.store().getBool("dDone")) << "the menu marks itself built again";
-    fs::remove_all(data);
 }
 
 TEST(Launch, TheBackgroundStopsOnlyTheFrameLoop) {

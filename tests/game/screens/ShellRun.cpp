@@ -1,16 +1,13 @@
 #include "game/screens/ShellRun.h"
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-
 #include <pugixml.hpp>
 
 #include "app/AssetPaths.h"
 #include "desktop/harness/Launch.h"
 #include "engine/core/Director.h"
 #include "promotion/Root.h"
+#include "support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -31,16 +28,6 @@ bool matches(const nlohmann::json& e, const nlohmann::json& fields) {
     return true;
 }
 
-std::string tempFile(const std::string& text) {
-    std::string pattern = (fs::temp_directory_path() / "cradlekin-host-XXXXXX").string();
-    int fd = mkstemp(pattern.data());
-    if (fd >= 0) {
-        std::ofstream(pattern) << text;
-        close(fd);
-    }
-    return pattern;
-}
-
 }  // namespace
 
 nlohmann::json everyHostMethod(bool adReady) {
@@ -56,8 +43,9 @@ ShellRun::ShellRun(RunOptions options) {
         o.fileSettings = true;
     }
     if (!options.hostMethods.is_null()) {
-        hostConfigFile_ = tempFile(options.hostMethods.dump());
-        o.hostConfig = hostConfigFile_;
+        hostFolder_ = std::make_unique<engine::test::ScratchFolder>("host");
+        o.hostConfig = hostFolder_->file("host.json");
+        engine::test::writeFile(o.hostConfig, options.hostMethods.dump());
     }
     harness_ = std::make_unique<harness::Harness>(o);
     // The bridge asks the host for its id when it is made: each run gets its own.
@@ -74,10 +62,11 @@ ShellRun::ShellRun(RunOptions options) {
 ShellRun::~ShellRun() {
     EXPECT_TRUE(harness_->assetProblems().empty()) << "first broken asset: " << harness_->assetProblems().front();
     harness_.reset();
-    if (!hostConfigFile_.empty()) fs::remove(hostConfigFile_);
 }
 
-void ShellRun::toMainMenu() { ASSERT_TRUE(harness_->expectScene("MainMenu", 5)); }
+void ShellRun::toMainMenu() {
+    ASSERT_TRUE(harness_->expectScene("MainMenu", 5));
+}
 
 double ShellRun::menuReadyTime() const {
     auto ready = events("ready", {{"name", "MainMenu"}});

@@ -6,14 +6,17 @@
 
 #include <functional>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "desktop/harness/Harness.h"
 #include "engine/services/Settings.h"
+
+namespace engine::test {
+class ScratchFolder;
+}
 
 namespace shell_test {
 
@@ -45,7 +48,8 @@ public:
     double menuReadyTime() const;
 
     // Trace events of a kind that match every field given.
-    std::vector<nlohmann::json> events(const std::string& ev, const nlohmann::json& fields = nlohmann::json::object()) const;
+    std::vector<nlohmann::json> events(const std::string& ev,
+                                       const nlohmann::json& fields = nlohmann::json::object()) const;
     std::size_t count(const std::string& ev, const nlohmann::json& fields = nlohmann::json::object()) const {
         return events(ev, fields).size();
     }
@@ -64,8 +68,8 @@ public:
     std::optional<double> waitFor(const std::function<bool()>& condition, double seconds);
 
 private:
+    std::unique_ptr<engine::test::ScratchFolder> hostFolder_;  // the host's config, for as long as the run
     std::unique_ptr<harness::Harness> harness_;
-    std::string hostConfigFile_;
 };
 
 // The file the store keeps in a data folder, as key -> value text.

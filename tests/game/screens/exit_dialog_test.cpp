@@ -13,6 +13,7 @@
 #include "game/screens/ShellRun.h"
 #include "screens/LevelUp.h"
 #include "screens/exitMenu.h"
+#include "support/ScratchFolder.h"
 
 using namespace shell_test;
 namespace fs = std::filesystem;
@@ -128,8 +129,8 @@ TEST_F(ExitDialog, NoOverThePlayButtonOnlyClosesTheDialog) {
 }
 
 TEST(ExitDialogYes, EndsTheGameWithStatusZeroAndEverySettingOnDisk) {
-    const fs::path data = fs::temp_directory_path() / ("cradlekin-exit-" + std::to_string(::getpid()));
-    fs::remove_all(data);
+    const engine::test::ScratchFolder scratch("exit");
+    const fs::path data = scratch.file("data");  // made by the run
     RunOptions o;
     o.data = data.string();
     ShellRun run(o);
@@ -154,14 +155,16 @@ TEST(ExitDialogYes, EndsTheGameWithStatusZeroAndEverySettingOnDisk) {
         std::string text = std::visit(
             [](const auto& v) -> std::string {
                 using T = std::decay_t<decltype(v)>;
-                if constexpr (std::is_same_v<T, bool>) return v ? "true" : "false";
-                else if constexpr (std::is_same_v<T, int>) return std::to_string(v);
-                else return v;
+                if constexpr (std::is_same_v<T, bool>)
+                    return v ? "true" : "false";
+                else if constexpr (std::is_same_v<T, int>)
+                    return std::to_string(v);
+                else
+                    return v;
             },
             value);
         EXPECT_EQ(onDisk[key], text) << key;
     }
-    fs::remove_all(data);
 }
 
 class ExitDialogOnMain : public ExitDialog {

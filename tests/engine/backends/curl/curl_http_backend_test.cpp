@@ -104,7 +104,7 @@ TEST_F(CurlBackendTest, OnlyHttpAndHttpsAreSpokenEvenAfterARedirect) {
         EXPECT_EQ(response.body.find("root:"), std::string::npos) << url;
         EXPECT_NE(response.error.find("not supported"), std::string::npos) << url << ": " << response.error;
     }
-    test::ScratchFolder folder;
+    test::ScratchFolder folder("net");
     std::string error;
     EXPECT_FALSE(backend.download(server.url("/to-file"), folder.file("passwd"), limits, error));
     EXPECT_EQ(test::readFile(folder.file("passwd")).find("root:"), std::string::npos);
@@ -173,7 +173,7 @@ TEST_F(CurlBackendTest, ServerThatAcceptsAndNeverAnswersIsGivenUp) {
 TEST_F(CurlBackendTest, DownloadSucceedsOnlyWithTheWholeBody) {
     LoopbackHttpServer server(routes);
     test::RawAnswerServer cut("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: close\r\n\r\nonly a start");
-    test::ScratchFolder folder;
+    test::ScratchFolder folder("net");
     std::string error;
     EXPECT_TRUE(backend.download(server.url("/binary"), folder.file("whole"), limits, error)) << error;
     EXPECT_EQ(test::readFile(folder.file("whole")), kBinaryBody);

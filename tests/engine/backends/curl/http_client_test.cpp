@@ -15,8 +15,10 @@
 #include "engine/core/MainQueue.h"
 #include "engine/core/Trace.h"
 #include "engine/services/Http.h"
+#include "support/LogCatcher.h"
 #include "support/Loopback.h"
 #include "support/ScratchFolder.h"
+#include "support/TraceRecorder.h"
 
 namespace engine {
 namespace {
@@ -39,7 +41,6 @@ protected:
     static void SetUpTestSuite() { ::setenv("no_proxy", "127.0.0.1,localhost,::1", 1); }
 
     HttpClientTest() {
-        trace.addSink([this](const nlohmann::json& line) { events.push_back(line); });
         client = std::make_unique<HttpClient>(std::make_unique<CurlHttpBackend>(), queue, trace);
         client->limits().connectTimeout = 2;
         client->limits().lowSpeedSeconds = 1;
@@ -58,15 +59,15 @@ protected:
 
     MainQueue queue;
     Trace trace;
-    std::vector<nlohmann::json> events;
-    test::LogLines log;
+    test::TraceRecorder events{trace};
+    test::LogCatcher log;
     std::unique_ptr<HttpClient> client;
 };
 
 TEST_F(HttpClientTest, EveryCallbackRunsOnTheMainThreadFromTheQueue) {
     test::LoopbackHttpServer server(routes);
     test::RefusingPort refused;
-    test::ScratchFolder folder;
+    test::ScratchFolder folder("net");
     const auto mainThread = std::this_thread::get_id();
     std::set<std::thread::id> callbackThreads;
     std::vector<HttpResponse> responses;
@@ -117,7 +118,7 @@ TEST_F(HttpClientTest, DownloadAppearsUnderItsNameOnlyWhenComplete) {
     test::LoopbackHttpServer server(routes);
     test::RawAnswerServer cut("HTTP/1.1 200 OK\r\nContent-Length: 5000\r\nConnection: close\r\n\r\n\x89PNG partial");
     test::RefusingPort refused;
-    test::ScratchFolder folder;
+    test::ScratchFolder folder("net");
     const std::string target = folder.file("picture.png");
 
     std::string failure;
@@ -173,7 +174,7 @@ TEST_F(HttpClientTest, RequestsAreTraced) {
 
 TEST_F(HttpClientTest, ShutdownCancelsStalledTransfersAndCallsNothingBack) {
     test::SilentListener silent;
-    test::ScratchFolder folder;
+    test::ScratchFolder folder("net");
     client->limits().lowSpeedSeconds = 60;  // only the shutdown can end these
     const std::string url = "http://127.0.0.1:" + std::to_string(silent.port()) + "/";
     int called = 0;

@@ -1,9 +1,7 @@
 // The host bridge with the desktop's configured host: which methods exist,
 // what they answer, what the trace shows, and a broken config.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <ostream>
@@ -11,12 +9,13 @@
 #include <vector>
 
 #include "engine/backends/desktop/ConfigHostBackend.h"
-#include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/services/Host.h"
+#include "support/LogCatcher.h"
+#include "support/ScratchFolder.h"
+#include "support/TraceRecorder.h"
 
 using namespace engine;
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -55,33 +54,19 @@ INSTANTIATE_TEST_SUITE_P(
 
 class ConfigHostTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("cradlekin-host-" + std::to_string(::getpid()) + "-" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::create_directories(folder_);
-        trace_.addSink([this](const nlohmann::json& line) { events_.push_back(line); });
-        previousSink_ = setLogSink([this](LogLevel level, const std::string&, const std::string& text) {
-            if (level >= LogLevel::Warning) problems_.push_back(text);
-        });
-    }
-    void TearDown() override {
-        setLogSink(previousSink_);
-        fs::remove_all(folder_);
-    }
     std::string writeConfig(const std::string& text) {
-        fs::path path = folder_ / "host.json";
+        std::string path = folder_.file("host.json");
         std::ofstream(path) << text;
-        return path.string();
+        return path;
     }
     HostBridge bridgeFor(const std::string& configPath) {
         return HostBridge(ConfigHostBackend::fromFile(configPath), trace_);
     }
 
-    fs::path folder_;
+    test::ScratchFolder folder_{"host"};
     Trace trace_;
-    std::vector<nlohmann::json> events_;
-    std::vector<std::string> problems_;
-    LogSink previousSink_;
+    test::TraceRecorder events_{trace_};
+    test::LogCatcher problems_{test::LogCatcher::Keep::Problems, test::LogCatcher::Show::Text};
 };
 
 TEST_F(ConfigHostTest, ConfiguredMethodsAnswerAndTheRestAreMissing) {
@@ -130,7 +115,7 @@ class BrokenConfigTest : public ConfigHostTest, public ::testing::WithParamInter
 
 TEST_P(BrokenConfigTest, LogsOneLineAndActsAsAHostWithoutMethods) {
     std::string text = GetParam();
-    std::string path = text == "<none>" ? (folder_ / "absent.json").string() : writeConfig(text);
+    std::string path = text == "<none>" ? folder_.file("absent.json") : writeConfig(text);
     HostBridge host = bridgeFor(path);
     EXPECT_EQ(problems_.size(), 1u);
     EXPECT_EQ(host.callString("getUniqueID", "()Ljava/lang/String;"), std::nullopt);

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "engine/backends/desktop/XmlSettingsBackend.h"
+#include "support/LogCatcher.h"
 #include "support/ScratchFolder.h"
 #include "support/settings_burst.h"
 
@@ -68,7 +69,7 @@ int lastReportedStep(int fd, std::string seen) {
 }
 
 TEST(SettingsCrash, KilledWriterAlwaysLeavesAWholeFileWithEveryFinishedStep) {
-    test::ScratchFolder folder;
+    test::ScratchFolder folder("settings");
     const unsigned seed = std::random_device{}();
     std::mt19937 random(seed);
     std::uniform_int_distribution<int> delayMicros(0, 15000);
@@ -89,7 +90,7 @@ TEST(SettingsCrash, KilledWriterAlwaysLeavesAWholeFileWithEveryFinishedStep) {
         ASSERT_TRUE(started) << "the writer never finished a step";
         ASSERT_TRUE(WIFSIGNALED(status));
 
-        test::LogLines log;  // a file set aside would log
+        test::LogCatcher log;  // a file set aside would log
         XmlSettingsBackend backend(folder.path());
         SettingsMap values = backend.load();
         ASSERT_TRUE(log.lines().empty()) << log.lines()[0];

@@ -9,12 +9,14 @@
 #include "engine/backends/desktop/XmlSettingsBackend.h"
 #include "engine/core/Trace.h"
 #include "engine/services/Settings.h"
+#include "support/LogCatcher.h"
 #include "support/ScratchFolder.h"
+#include "support/TraceRecorder.h"
 
 namespace engine {
 namespace {
 
-using test::LogLines;
+using test::LogCatcher;
 using test::readFile;
 using test::ScratchFolder;
 using test::writeFile;
@@ -26,7 +28,7 @@ protected:
     }
     std::string settingsFile() const { return folder.file("cradlekin-settings.xml"); }
 
-    ScratchFolder folder;
+    ScratchFolder folder{"settings"};
     Trace trace;
 };
 
@@ -58,8 +60,7 @@ TEST_F(SettingsStoreTest, EachTypeSurvivesARestart) {
 TEST_F(SettingsStoreTest, ReadsSeeWritesAtOnceAndOnlyChangesAreSaved) {
     auto backend = std::make_unique<MemorySettingsBackend>();
     MemorySettingsBackend& saved = *backend;
-    std::vector<nlohmann::json> events;
-    trace.addSink([&](const nlohmann::json& line) { events.push_back(line); });
+    test::TraceRecorder events(trace);
     SettingsStore store(std::move(backend), trace);
 
     store.setInt("level", 2);
@@ -82,7 +83,7 @@ TEST_F(SettingsStoreTest, ReadsSeeWritesAtOnceAndOnlyChangesAreSaved) {
 TEST_F(SettingsStoreTest, ReadingWithAnotherTypeLogsAndGivesTheDefault) {
     auto store = open();
     store->setInt("stars", 3);
-    LogLines log;
+    LogCatcher log;
     EXPECT_TRUE(store->getBool("stars", true));
     EXPECT_EQ(store->getString("stars", "fallback"), "fallback");
     EXPECT_EQ(store->getInt("stars"), 3);  // the value itself is untouched
@@ -97,7 +98,7 @@ TEST_F(SettingsStoreTest, BrokenFileAtStartUpIsKeptAsideAndTheStoreStartsEmpty) 
     const std::string broken = "<map><int name=\"stars\" value=\"4\" /";
     for (int start = 1; start <= 2; ++start) {
         writeFile(settingsFile(), broken);
-        LogLines log;
+        LogCatcher log;
         auto store = open();
         EXPECT_TRUE(store->values().empty());
         ASSERT_EQ(log.lines().size(), 1u);
@@ -115,7 +116,7 @@ TEST_F(SettingsStoreTest, BrokenFileAtStartUpIsKeptAsideAndTheStoreStartsEmpty) 
 
 TEST_F(SettingsStoreTest, ForeignFileIsKeptAsideToo) {
     writeFile(settingsFile(), "<plist><dict/></plist>");
-    LogLines log;
+    LogCatcher log;
     EXPECT_TRUE(open()->values().empty());
     EXPECT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(readFile(settingsFile() + ".broken-1"), "<plist><dict/></plist>");
@@ -137,7 +138,7 @@ TEST_F(SettingsStoreTest, FailedSaveIsLoggedAndLeavesNoTemporaryBehind) {
     std::filesystem::create_directory(settingsFile());
     writeFile(settingsFile() + "/inside", "x");
     XmlSettingsBackend backend(folder.path());
-    LogLines log;
+    LogCatcher log;
     backend.save({{"a", 1}});
     EXPECT_TRUE(backend.lastSaveFailed());
     EXPECT_EQ(log.lines().size(), 1u);

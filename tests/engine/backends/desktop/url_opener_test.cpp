@@ -18,9 +18,11 @@
 #include <vector>
 
 #include "engine/backends/desktop/DesktopUrlOpener.h"
-#include "engine/core/Log.h"
 #include "engine/core/Trace.h"
 #include "engine/services/Platform.h"
+#include "support/LogCatcher.h"
+#include "support/ScratchFolder.h"
+#include "support/TraceRecorder.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -36,12 +38,7 @@ bool eventually(const std::function<bool()>& condition) {
     return condition();
 }
 
-std::string readFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
+using test::readFile;
 
 // Children of this process: all of them, or only those that have ended but
 // were never waited for.
@@ -65,10 +62,6 @@ int children(bool zombiesOnly) {
 class UrlOpenerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = fs::temp_directory_path() / ("cradlekin-url-" + std::to_string(::getpid()) + "-" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
         // The fake opener writes one record per start: its argument count and
         // its first argument, each record ended by a NUL byte. It ends only
         // once the test releases it, so a waiting caller would be seen.
@@ -87,17 +80,11 @@ protected:
         setenv("FAKE_OPENER_LOG", log().c_str(), 1);
         setenv("FAKE_OPENER_LEAK_FD", "999", 1);
         setenv("FAKE_OPENER_RELEASE", (folder_ / "release").c_str(), 1);
-        trace_.addSink([this](const nlohmann::json& line) { events_.push_back(line); });
-        previousSink_ = setLogSink([this](LogLevel level, const std::string&, const std::string& text) {
-            if (level >= LogLevel::Warning) problems_.push_back(text);
-        });
     }
     void TearDown() override {
         release();
         eventually([&] { return children(false) == 0; });
-        setLogSink(previousSink_);
         setenv("PATH", oldPath_.c_str(), 1);
-        fs::remove_all(folder_);
     }
     std::string log() const { return (folder_ / "opened").string(); }
     void release() { std::ofstream(folder_ / "release") << "go"; }
@@ -115,12 +102,12 @@ protected:
         return out;
     }
 
-    fs::path folder_;
+    test::ScratchFolder scratch_{"url"};
+    fs::path folder_ = scratch_.path();
     std::string oldPath_;
     Trace trace_;
-    std::vector<nlohmann::json> events_;
-    std::vector<std::string> problems_;
-    LogSink previousSink_;
+    test::TraceRecorder events_{trace_};
+    test::LogCatcher problems_{test::LogCatcher::Keep::Problems, test::LogCatcher::Show::Text};
 };
 
 TEST_F(UrlOpenerTest, AddressArrivesAsOneIntactArgumentWithoutAShell) {

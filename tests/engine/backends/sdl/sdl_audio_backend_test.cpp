@@ -1,7 +1,6 @@
 // The SDL_mixer backend on SDL's dummy audio driver: sounds really load and
 // play on mixer channels, and a machine without audio stays silent.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
@@ -17,7 +16,8 @@
 
 #include "engine/backends/sdl/SdlAudioBackend.h"
 #include "engine/core/Director.h"
-#include "engine/core/Log.h"
+#include "support/LogCatcher.h"
+#include "support/ScratchFolder.h"
 
 using namespace engine;
 namespace fs = std::filesystem;
@@ -65,27 +65,17 @@ protected:
         if (const char* old = std::getenv("SDL_AUDIODRIVER")) oldDriver_ = old;
         setenv("SDL_AUDIODRIVER", driver, 1);
         Director::reset();
-        folder_ = fs::temp_directory_path() / ("cradlekin-audio-" + std::to_string(::getpid()) + "-" +
-                                               ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
         Director::instance().files().setAssetRoot(folder_.string());
         writeWav(folder_ / "blip.wav", 0.05);
         writeWav(folder_ / "hum.wav", 0.5);
-        previousSink_ = setLogSink([this](LogLevel level, const std::string&, const std::string& text) {
-            if (level >= LogLevel::Warning) problems_.push_back(text);
-            lines_.push_back(text);
-        });
     }
     void TearDown() override {
         audio_.reset();
-        setLogSink(previousSink_);
         if (oldDriver_)
             setenv("SDL_AUDIODRIVER", oldDriver_->c_str(), 1);
         else
             unsetenv("SDL_AUDIODRIVER");
         Director::reset();
-        fs::remove_all(folder_);
     }
     SdlAudioBackend& audio() {
         if (!audio_) audio_ = std::make_unique<SdlAudioBackend>();
@@ -97,10 +87,10 @@ protected:
         return std::system(("cd '" + folder_.string() + "' && " + command + " >/dev/null 2>&1").c_str()) == 0;
     }
 
-    fs::path folder_;
+    test::ScratchFolder scratch_{"audio"};
+    fs::path folder_ = scratch_.path();
+    test::LogCatcher log_{test::LogCatcher::Keep::Everything, test::LogCatcher::Show::Text};
     std::unique_ptr<SdlAudioBackend> audio_;
-    std::vector<std::string> problems_, lines_;
-    LogSink previousSink_;
     std::optional<std::string> oldDriver_;
 };
 
@@ -115,7 +105,7 @@ TEST_F(SdlAudioTest, LoopingEffectPlaysUntilStoppedAndOneShotEnds) {
     EXPECT_TRUE(audio().isEffectPlaying(1));
     audio().stopEffect(1);
     EXPECT_FALSE(audio().isEffectPlaying(1));
-    EXPECT_TRUE(problems_.empty());
+    EXPECT_TRUE(log_.problems().empty());
 }
 
 TEST_F(SdlAudioTest, StopAllEndsEveryEffectAndChannelsGrowWhenAllAreBusy) {
@@ -154,7 +144,7 @@ TEST_F(SdlAudioTest, MusicKeepsRunningSilentlyAtVolumeZero) {
 
     audio().playMusic("blip.wav", false);
     EXPECT_TRUE(eventually([&] { return !audio().isMusicPlaying(); })) << "a track played once ends";
-    EXPECT_TRUE(problems_.empty());
+    EXPECT_TRUE(log_.problems().empty());
 }
 
 TEST_F(SdlAudioTest, OggAndMp3BothPlay) {
@@ -174,7 +164,7 @@ TEST_F(SdlAudioTest, OggAndMp3BothPlay) {
         audio().playMusic("blip.mp3", true);
         EXPECT_TRUE(audio().isMusicPlaying());
     }
-    EXPECT_TRUE(problems_.empty()) << problems_.front();
+    EXPECT_TRUE(log_.problems().empty()) << log_.problems().front();
 }
 
 TEST_F(SdlAudioTest, MissingOrBrokenSoundLogsOnceAndStaysSilent) {
@@ -188,9 +178,9 @@ TEST_F(SdlAudioTest, MissingOrBrokenSoundLogsOnceAndStaysSilent) {
     EXPECT_FALSE(audio().isEffectPlaying(1));
     EXPECT_FALSE(audio().isEffectPlaying(10));
     EXPECT_FALSE(audio().isMusicPlaying());
-    ASSERT_EQ(problems_.size(), 2u);
-    EXPECT_NE(problems_[0].find("gone.mp3"), std::string::npos);
-    EXPECT_NE(problems_[1].find("broken.mp3"), std::string::npos);
+    ASSERT_EQ(log_.problems().size(), 2u);
+    EXPECT_NE(log_.problems()[0].find("gone.mp3"), std::string::npos);
+    EXPECT_NE(log_.problems()[1].find("broken.mp3"), std::string::npos);
 }
 
 class SdlAudioWithoutDeviceTest : public SdlAudioTest {
@@ -208,8 +198,8 @@ TEST_F(SdlAudioWithoutDeviceTest, IsSilentWithOneLogLineAndNoErrors) {
     audio().stopMusic();
     EXPECT_FALSE(audio().isMusicPlaying());
     EXPECT_FALSE(audio().isEffectPlaying(1));
-    EXPECT_EQ(lines_.size(), 1u);
-    EXPECT_TRUE(problems_.empty()) << "no audio device is not an error";
+    EXPECT_EQ(log_.size(), 1u);
+    EXPECT_TRUE(log_.problems().empty()) << "no audio device is not an error";
 }
 
 }  // namespace

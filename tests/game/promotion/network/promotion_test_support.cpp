@@ -1,14 +1,9 @@
 #include "promotion_test_support.h"
 
 #include <httplib.h>
-#include <stdlib.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
-#include <stdexcept>
 
 #include "engine/backends/curl/CurlHttpBackend.h"
 #include "engine/core/Director.h"
@@ -16,59 +11,44 @@
 #include "promotion/Promotion.h"
 
 namespace promotion_test {
-namespace {
-
-std::string loopbackUrl(int port, const std::string& path) {
-    return "http://127.0.0.1:" + std::to_string(port) + path;
-}
-
-}  // namespace
-
 // --- the promotion server -----------------------------------------------------------
 
-PromoServer::PromoServer() : server_(std::make_unique<httplib::Server>()) {
-    server_->Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
-        Route route;
-        bool known = false;
-        {
-            std::lock_guard lock(mutex_);
-            const int hit = state_.hits[request.path]++;
-            const int now = ++state_.running[request.path];
-            state_.mostAtOnce[request.path] = std::max(state_.mostAtOnce[request.path], now);
-            auto it = state_.routes.find(request.path);
-            if (it != state_.routes.end() && !it->second.empty()) {
-                known = true;
-                route = it->second[std::min<std::size_t>(hit, it->second.size() - 1)];
+PromoServer::PromoServer() {
+    server_ = std::make_unique<engine::test::LoopbackHttpServer>([this](httplib::Server& server) {
+        server.Get(".*", [this](const httplib::Request& request, httplib::Response& response) {
+            Route route;
+            bool known = false;
+            {
+                std::lock_guard lock(mutex_);
+                const int hit = state_.hits[request.path]++;
+                const int now = ++state_.running[request.path];
+                state_.mostAtOnce[request.path] = std::max(state_.mostAtOnce[request.path], now);
+                auto it = state_.routes.find(request.path);
+                if (it != state_.routes.end() && !it->second.empty()) {
+                    known = true;
+                    route = it->second[std::min<std::size_t>(hit, it->second.size() - 1)];
+                }
             }
-        }
-        if (route.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(route.delayMs));
-        if (!known) {
-            response.status = 404;
-        } else if (!route.location.empty()) {
-            response.status = 302;
-            response.set_header("Location", route.location);
-        } else {
-            response.status = route.status;
-            response.set_content(route.body, "application/octet-stream");
-        }
-        std::lock_guard lock(mutex_);
-        --state_.running[request.path];
+            if (route.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(route.delayMs));
+            if (!known) {
+                response.status = 404;
+            } else if (!route.location.empty()) {
+                response.status = 302;
+                response.set_header("Location", route.location);
+            } else {
+                response.status = route.status;
+                response.set_content(route.body, "application/octet-stream");
+            }
+            std::lock_guard lock(mutex_);
+            --state_.running[request.path];
+        });
     });
-    port_ = server_->bind_to_any_port("127.0.0.1");
-    if (port_ <= 0) throw std::runtime_error("cannot bind the loopback server");
-    thread_ = std::thread([this] { server_->listen_after_bind(); });
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!server_->is_running() && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
 }
 
-PromoServer::~PromoServer() {
-    server_->stop();
-    thread_.join();
-}
+PromoServer::~PromoServer() = default;
 
 std::string PromoServer::url(const std::string& path) const {
-    return loopbackUrl(port_, path);
+    return server_->url(path);
 }
 
 void PromoServer::route(const std::string& path, Route route) {
@@ -115,13 +95,6 @@ int PromoServer::mostAtOnce(const std::string& path) const {
 
 // --- files ----------------------------------------------------------------------------
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
 std::string imageBytes(const std::string& name) {
     return std::string("\xFF\xD8\xFF\0 picture ", 13) + name;
 }
@@ -129,9 +102,6 @@ std::string imageBytes(const std::string& name) {
 // --- the fixture ----------------------------------------------------------------------
 
 void PromotionFixture::SetUp() {
-    char pattern[] = "/tmp/cradlekin-promo-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    folder_ = pattern;
     restartDirector();
     Promotion::setRequestAddresses("", "");
 }
@@ -158,8 +128,6 @@ void PromotionFixture::restartDirector() {
 void PromotionFixture::TearDown() {
     engine::Director::reset();  // ends running transfers before the servers go
     Promotion::setRequestAddresses("", "");
-    std::error_code ec;
-    if (!folder_.empty()) std::filesystem::remove_all(folder_, ec);
 }
 
 engine::SettingsStore& PromotionFixture::settings() {
@@ -167,15 +135,7 @@ engine::SettingsStore& PromotionFixture::settings() {
 }
 
 bool PromotionFixture::fileExists(const std::string& name) const {
-    return std::filesystem::exists(folder_ + "/" + name);
-}
-
-std::vector<std::string> PromotionFixture::filesInFolder() const {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator(folder_))
-        names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
+    return std::filesystem::exists(folder_.file(name));
 }
 
 bool PromotionFixture::settle(std::chrono::seconds bound) {

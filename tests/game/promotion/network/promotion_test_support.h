@@ -14,13 +14,11 @@
 
 #include "engine/services/Settings.h"
 #include "support/Loopback.h"
-
-namespace httplib {
-class Server;
-}
+#include "support/ScratchFolder.h"
 
 namespace promotion_test {
 
+using engine::test::readFile;
 using engine::test::RefusingPort;
 using engine::test::SilentListener;
 
@@ -55,14 +53,12 @@ private:
         std::map<std::string, int> running;
         std::map<std::string, int> mostAtOnce;
     };
-    std::unique_ptr<httplib::Server> server_;
-    std::thread thread_;
-    int port_ = 0;
     mutable std::mutex mutex_;
     State state_;
+    // Last: it answers from the state above until it is stopped.
+    std::unique_ptr<engine::test::LoopbackHttpServer> server_;
 };
 
-std::string readFile(const std::string& path);
 // Bytes that look like a small picture and differ per name (a NUL included).
 std::string imageBytes(const std::string& name);
 
@@ -78,9 +74,9 @@ protected:
     void restartDirector();
 
     engine::SettingsStore& settings();
-    std::string writable() const { return folder_ + "/"; }
+    std::string writable() const { return folder_.path() + "/"; }
     bool fileExists(const std::string& name) const;
-    std::vector<std::string> filesInFolder() const;
+    std::vector<std::string> filesInFolder() const { return folder_.entries(); }
     // Steps the director until no transfer is running and no result waits,
     // or until the wall-clock bound; false when the bound was hit.
     bool settle(std::chrono::seconds bound = std::chrono::seconds(20));
@@ -93,7 +89,7 @@ protected:
     const std::vector<Download>& downloads() const { return downloads_; }
 
 private:
-    std::string folder_;
+    engine::test::ScratchFolder folder_{"promo"};
     int requestsSent_ = 0;
     std::vector<Download> downloads_;
 };
