@@ -26,6 +26,9 @@ FPS = 30
 # Where the check-up expects things (design space, y up).
 ZONE_BODY = (596, 268)          # "dummy1": cream, scanner and thermometer go here
 ZONE_MOUTH = (546, 442)         # "dummy2": the pills and the glass
+# The body's drop box covers the upper belly, above the hint: a tool taken at
+# its top edge jumps up by half its height and must not reach it at once.
+BODY_BOX = (ZONE_BODY[0], ZONE_BODY[1] + 47, 120, 80)
 CREAM_HOME = (561, 162)
 XRAY_HOME = (643, 162)
 METER_HOME = (492, 162)
@@ -121,7 +124,7 @@ def build():
             sprite("scanHeart", "checkup/scanHeart.png", x=196, y=160, visible=False),
         ]),
         # Drop zones: invisible boxes the code tests the dragged tool against.
-        node("dummy1", x=ZONE_BODY[0], y=ZONE_BODY[1], w=120, h=110, ax=0.5, ay=0.5, z=9),
+        node("dummy1", x=BODY_BOX[0], y=BODY_BOX[1], w=BODY_BOX[2], h=BODY_BOX[3], ax=0.5, ay=0.5, z=9),
         node("dummy2", x=ZONE_MOUTH[0], y=ZONE_MOUTH[1], w=120, h=120, ax=0.5, ay=0.5, z=9),
     ])
 

@@ -25,7 +25,7 @@ WINDOW_DUST = [(510, 540), (615, 455)]
 TABLE_DUST = [(172, 330), (246, 328)]
 FLOOR_DUST = [(150, 150), (300, 48), (770, 150), (480, 110)]   # the fourth: footprints across the floor
 FLOOR_HINTS = [(150, 150), (300, 48), (770, 150), (560, 96)]
-TOYS = [(130, 110), (300, 150), (430, 60), (560, 132), (672, 62)]
+TOYS = [(130, 110), (300, 150), (430, 60), (560, 132), (640, 60)]
 TOOLS = [("duster1", "cleaning/sponge.png", (908, 380)), ("duster2", "cleaning/brush.png", (908, 305)),
          ("duster3", "cleaning/featherDuster.png", (908, 205))]
 BUTTON_ICONS = ["cleaning/boxFront.png", "cleaning/sponge.png", "cleaning/brush.png", "cleaning/featherDuster.png",
