@@ -1,5 +1,7 @@
 #include "activities/ActivityFrame.h"
 
+#include <algorithm>
+
 #include "app/Keys.h"
 #include "engine/actions/Action.h"
 #include "engine/core/Director.h"
@@ -433,14 +435,28 @@ Timeline* ActivityFrame::timeline(const std::string& name) const {
 
 Node* ActivityFrame::findNode(const std::string& path) const {
     if (path == ".") return const_cast<ActivityFrame*>(this);
-    if (Node* inLayout = findByPath(root_, path)) return inLayout;
-    return findByPath(const_cast<ActivityFrame*>(this), path);
+    Node* found = findByPath(root_, path);
+    if (!found) found = findByPath(const_cast<ActivityFrame*>(this), path);
+    // A stand-in node() left for a broken layout is not what the layout has.
+    return found && !found->isStandIn() ? found : nullptr;
 }
 
 Node* ActivityFrame::node(const std::string& path) const {
-    Node* found = findNode(path);
-    if (!found) logAssetProblem("activity " + std::to_string(config_.number) + " has no node \"" + path + "\"");
-    return found;
+    if (Node* found = findNode(path)) return found;
+    // A broken layout: the path ends in a stand-in hung where it breaks off
+    // (requireChild logs it once), so the activity goes on and whatever it
+    // keeps of the node lives as long as the layout.
+    Node* at = root_ ? root_ : const_cast<ActivityFrame*>(this);
+    for (std::size_t begin = 0; begin <= path.size();) {
+        const std::size_t end = std::min(path.find('/', begin), path.size());
+        const std::string part = path.substr(begin, end - begin);
+        if (!part.empty()) {
+            Node* next = at->findNamed(part);
+            at = next ? next : at->requireChild(part);
+        }
+        begin = end + 1;
+    }
+    return at;
 }
 
 void ActivityFrame::showHandAt(Vec2 position) {

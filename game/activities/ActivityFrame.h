@@ -74,9 +74,10 @@ public:
     void girlAni();
     engine::Timeline* timeline(const std::string& name) const;
     // A node by path ("working2/baby1"): first below the main layout's root,
-    // then anywhere on the layer; "." is the layer. Logs when there is none.
+    // then anywhere on the layer; "." is the layer. When there is none it
+    // logs once and answers a hidden stand-in in the layout, never nullptr.
     engine::Node* node(const std::string& path) const;
-    // The same without the log line, for tests that only ask.
+    // The node the layout has there, or nullptr (no log line, no stand-in).
     engine::Node* findNode(const std::string& path) const;
     // Cues before the first wait at once, the rest on `on` (the layer by default).
     void runScript(const Script& script, engine::Node* on = nullptr) { runner_.run(script, on); }
