@@ -69,7 +69,7 @@ TABLE = {
             ]},
         "misc/hand-XS.png": {"size": list(HAND_SIZE), "shape": "none", "layers": _tilted(_HAND, HAND_TILT, HAND_SIZE)},
         "misc/adBg.png": {
-            "size": [960, 640], "shape": "rect", "fill": ["#ffe3ef", "#d9f0ff"], "stroke": "none",
+            "size": [960, 640], "shape": "rect", "fill": ["#ffe3ef", "#d9f0ff"], "stroke": "none", "strokeWidth": 0,
             "label": "Just a moment...", "labelColor": "#7d6b9e", "labelOutline": "none", "labelSize": 40,
             "layers": [
                 {"box": [90, 90, 220, 120], "shape": "cloud", "fill": "white", "stroke": "none"},
