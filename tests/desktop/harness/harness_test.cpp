@@ -218,8 +218,8 @@ TEST(CommandLine, ReadsTheHostsOptions) {
 
 TEST(CommandLine, RejectsWhatItDoesNotKnow) {
     const std::vector<std::vector<std::string>> bad = {
-        {"--fullscreen"},   {"--seconds"}, {"--seconds", "soon"}, {"--seconds", "-1"}, {"--set", "k=int:x"},
-        {"--headless=yes"}, {"extra"}};
+        {"--fullscreen"},     {"--seconds"},        {"--seconds", "soon"}, {"--seconds", "-1"},
+        {"--seconds", "7e7"}, {"--set", "k=int:x"}, {"--headless=yes"},    {"extra"}};
     for (const auto& args : bad) {
         auto line = harness::parseCommandLine(args, "d");
         EXPECT_FALSE(line.options) << args[0];
