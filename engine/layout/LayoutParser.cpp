@@ -142,6 +142,9 @@ private:
             case TrackProperty::Rotation:
             case TrackProperty::Opacity:
                 if (!v.is_number()) throw ShapeError(where_ + ": \"value\" must be a number");
+                // An opacity becomes a whole number when it is applied.
+                if (property == TrackProperty::Opacity && !(std::abs(v.get<double>()) <= kLargestWhole))
+                    throw ShapeError(where_ + ": \"value\" is out of range (at most 1e9 either side of 0)");
                 key.numbers = {v.get<double>(), 0, 0};
                 break;
             case TrackProperty::Color: {

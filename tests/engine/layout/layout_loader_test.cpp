@@ -176,6 +176,8 @@ TEST(LayoutParserLimits, NumbersKeptAsWholeNumbersMustFitOne) {
         R"({"root": {"name": "r"}, "timeline": {"animations": [{"name": "a", "start": 0, "end": 1e30}]}})",
         R"({"root": {"name": "r"}, "timeline": {"tracks": [{"path": "r", "property": "rotation",
             "keys": [{"frame": 1e19, "value": 0}]}]}})",
+        R"({"root": {"name": "r"}, "timeline": {"tracks": [{"path": "r", "property": "opacity",
+            "keys": [{"frame": 0, "value": -1e20}]}]}})",
     };
     for (const char* text : cases) {
         SCOPED_TRACE(text);
