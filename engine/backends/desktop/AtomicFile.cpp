@@ -1,6 +1,7 @@
 #include "engine/backends/desktop/AtomicFile.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -48,24 +49,24 @@ bool replaceFileAtomically(const std::string& path, std::string_view content, st
         return false;
     }
     const std::string temp(name.data());
+    // Held until the temporary is renamed: a game starting on the same folder
+    // sees that this temporary is a save in progress, not a crash's leftover.
+    ::flock(fd, LOCK_EX);
     bool ok = writeAll(fd, content);
     if (!ok) error = lastError("cannot write " + temp);
     if (ok && ::fsync(fd) != 0) {
         ok = false;
         error = lastError("cannot sync " + temp);
     }
-    if (::close(fd) != 0 && ok) {
-        ok = false;
-        error = lastError("cannot close " + temp);
-    }
     if (ok && ::rename(temp.c_str(), path.c_str()) != 0) {
         ok = false;
         error = lastError("cannot rename " + temp + " to " + path);
     }
-    if (!ok) {
-        ::unlink(temp.c_str());
-        return false;
-    }
+    if (!ok) ::unlink(temp.c_str());
+    // Closed after the rename so the lock covers it; the fsync above has
+    // already reported any write error.
+    ::close(fd);
+    if (!ok) return false;
     // The new content is in place; syncing the folder makes the rename itself
     // durable. A failure here cannot be undone, so it is not reported as one.
     int dir = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -1,5 +1,9 @@
 #include "engine/backends/desktop/XmlSettingsBackend.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -77,7 +81,9 @@ void XmlSettingsBackend::setAside(const std::string& why) {
 }
 
 // A process killed in the middle of a save leaves its temporary file; the
-// settings file itself is whole, so the leftover is only clutter.
+// settings file itself is whole, so the leftover is only clutter. A temporary
+// whose lock is held is another running game's save in progress: removing it
+// would make that save's rename fail and lose its changes.
 void XmlSettingsBackend::removeStaleTemporaries() {
     const std::string prefix = fs::path(atomicTemporaryPrefix(path_)).filename().string();
     std::vector<fs::path> leftovers;
@@ -85,7 +91,12 @@ void XmlSettingsBackend::removeStaleTemporaries() {
     for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
         if (it->path().filename().string().rfind(prefix, 0) == 0) leftovers.push_back(it->path());
     }
-    for (const fs::path& leftover : leftovers) fs::remove(leftover, ec);
+    for (const fs::path& leftover : leftovers) {
+        const int fd = ::open(leftover.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) fs::remove(leftover, ec);
+        ::close(fd);
+    }
 }
 
 }  // namespace engine

@@ -1,7 +1,10 @@
 // The settings store over its file: typed reads and writes, durability at
 // the end of a step and at exit, and the start-up with a broken file.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -127,10 +130,29 @@ TEST_F(SettingsStoreTest, LeftoverOfAnInterruptedSaveIsRemovedAtStartUp) {
         auto store = open();
         store->setBool("kept", true);
     }  // the destructor saves
-    writeFile(settingsFile() + ".tmp-Ab12Cd", "<map><boolean name=\"kept\" val");
+    const std::string leftover = settingsFile() + ".tmp-Ab12Cd";
+    writeFile(leftover, "<map><boolean name=\"kept\" val");
+    std::filesystem::last_write_time(leftover, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
     auto store = open();
     EXPECT_TRUE(store->getBool("kept"));
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"cradlekin-settings.xml"});
+}
+
+// Two games on one data folder: the one starting must not take away the
+// temporary of the other's save in progress (its lock is held), or that
+// save's rename fails and its changes are lost. Once the lock is gone the
+// temporary is a leftover like any other.
+TEST_F(SettingsStoreTest, AnotherGamesSaveInProgressSurvivesAStartUp) {
+    const std::string inFlight = settingsFile() + ".tmp-Zz99Yy";
+    writeFile(inFlight, "<map />");
+    const int saving = ::open(inFlight.c_str(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(saving, 0);
+    ASSERT_EQ(::flock(saving, LOCK_EX), 0);
+    open();
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"cradlekin-settings.xml.tmp-Zz99Yy"});
+    ::close(saving);
+    open();
+    EXPECT_TRUE(folder.entries().empty());
 }
 
 TEST_F(SettingsStoreTest, FailedSaveIsLoggedAndLeavesNoTemporaryBehind) {
