@@ -288,6 +288,7 @@ void ActivityFrame::take(const Taker& t) {
     const StepRow& row = *t.row;
     if (!row.sound.empty()) playEffect(row.sound, false);
     if (!row.isTap()) {
+        cancelFlightHome(t);
         dragging_.insert({row.step, t.item});
         runScript(t.counted() ? row.onGrab + t.counted()->onGrab : row.onGrab);
         return;
@@ -377,19 +378,39 @@ void ActivityFrame::release(const Taker& t) {
     if (!tool) return;
     Script back = t.counted() ? t.counted()->onHome + row.onHome : row.onHome;
     back.push_back(cue::gateOpen());
+    // The home script runs only if the tool was not taken again on its way.
+    const std::pair<int, int> key{row.step, t.item};
+    const int trip = ++flightTrips_;
+    Node* on = row.homeOnLayer ? nullptr : tool;
+    const Script arrived{cue::run([this, key, trip, back, on] {
+        auto it = flightsHome_.find(key);
+        if (it == flightsHome_.end() || it->second.trip != trip) return;
+        flightsHome_.erase(it);
+        runScript(back, on);
+    })};
     if (row.homeOnLayer) {
-        flyThen(tool, t.home(), row.flight, {});
-        runScript(Script{cue::wait(row.flight)} + back);
+        flightsHome_[key] = {flyThen(tool, t.home(), row.flight, {}), trip};
+        runScript(Script{cue::wait(row.flight)} + arrived);
     } else {
-        flyThen(tool, t.home(), row.flight, back);
+        flightsHome_[key] = {flyThen(tool, t.home(), row.flight, arrived), trip};
     }
 }
 
-void ActivityFrame::flyThen(Node* tool, Vec2 to, double seconds, const Script& script) {
+void ActivityFrame::cancelFlightHome(const Taker& t) {
+    auto it = flightsHome_.find({t.row->step, t.item});
+    if (it == flightsHome_.end()) return;
+    if (Node* tool = heldNode(t)) tool->stopAction(it->second.flight.get());
+    flightsHome_.erase(it);
+    enableSceneTouch();  // what the cancelled home script would have done last
+}
+
+Action* ActivityFrame::flyThen(Node* tool, Vec2 to, double seconds, const Script& script) {
     if (Node* parent = tool->parent()) to = parent->toNodeSpace(toWorldSpace(to));
     std::vector<Action*> actions{MoveTo::create(seconds, to)};
     runner_.append(script, actions);
-    tool->runAction(seq(actions));
+    Action* flight = seq(actions);
+    tool->runAction(flight);
+    return flight;
 }
 
 void ActivityFrame::moveTo(Node* node, Vec2 point) {

@@ -15,6 +15,8 @@
 #include "activities/Script.h"
 #include "activities/ScriptRunner.h"
 #include "activities/StepRow.h"
+#include "engine/actions/Action.h"
+#include "engine/core/Ref.h"
 #include "engine/events/Events.h"
 #include "engine/scene/Scene.h"
 #include "screens/loadAd.h"
@@ -178,8 +180,12 @@ private:
     Script successScript(const Taker& t);
     engine::Node* heldNode(const Taker& t) const;
     engine::Node* runOnNode(const StepRow& row, engine::Node* byDefault) const;
-    // Moves a tool in `seconds` to a design-space point, then runs the script on it.
-    void flyThen(engine::Node* tool, engine::Vec2 to, double seconds, const Script& script);
+    // Moves a tool in `seconds` to a design-space point, then runs the script
+    // on it; answers the flight, so a grab can stop it.
+    engine::Action* flyThen(engine::Node* tool, engine::Vec2 to, double seconds, const Script& script);
+    // A tool taken again while it flies home after a let-go: the flight and
+    // its home script (the hint starting over the finger) are cancelled.
+    void cancelFlightHome(const Taker& t);
 
     void createButtons();
     void createHandPointer();
@@ -194,6 +200,14 @@ private:
     std::set<std::pair<int, int>> armed_;
     std::set<std::pair<int, int>> dragging_;
     std::map<int, int> counts_;
+    // Tools flying home after a let-go, by (step, item): the flight and the
+    // trip number its home script checks before it runs.
+    struct FlightHome {
+        engine::RefPtr<engine::Action> flight;
+        int trip = 0;
+    };
+    std::map<std::pair<int, int>, FlightHome> flightsHome_;
+    int flightTrips_ = 0;
     std::map<std::string, engine::Timeline*> timelines_;
     RubTask rub_;
     engine::Node* root_ = nullptr;

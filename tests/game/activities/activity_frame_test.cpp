@@ -193,6 +193,34 @@ TEST_F(FrameRows, AHomeScriptOnTheLayerSurvivesAGrabThatStopsTheTool) {
     }
 }
 
+// A child who lets a tool go and takes it again at once holds the tool: the
+// flight home stops, and the home script (the hint that would start over the
+// finger) does not run; the gate opens as that script would have opened it.
+// The next let-go flies home and runs the script as usual.
+TEST_F(FrameRows, ATakeDuringTheFlightHomeKeepsTheToolInTheHand) {
+    for (bool onLayer : {false, true}) {
+        SCOPED_TRACE(onLayer ? "home script on the layer" : "home script on the tool");
+        StepRow tool = row::drag(1, "tool", "zone", {500, 100}, {}, {}, {wait(0.2), hide("btn")});
+        tool.homeOnLayer = onLayer;
+        probe->use({tool});
+        probe->armStep(1);
+        n("btn")->setVisible(true);
+        h.drag(centre("tool"), Vec2{300, 500}, 0.2);
+        h.wait(0.1);  // halfway home
+        h.down(centre("tool"));
+        EXPECT_TRUE(h.settings().getBool("touchState", false));
+        for (int i = 1; i <= 15; ++i) h.move(Vec2{300.0 + i, 450});
+        EXPECT_EQ(n("tool")->position(), (Vec2{315, 450})) << "the tool follows the finger";
+        EXPECT_TRUE(n("btn")->isVisible()) << "the home script ran under the finger";
+        EXPECT_TRUE(probe->isDragging(1));
+        h.up(Vec2{315, 450});
+        h.wait(0.5);
+        EXPECT_EQ(n("tool")->position(), (Vec2{500, 100}));
+        EXPECT_FALSE(n("btn")->isVisible());
+        EXPECT_TRUE(h.settings().getBool("touchState", false));
+    }
+}
+
 TEST_F(FrameRows, TheHookBeforeTheEndingRunsBeforeThePopup) {
     probe->runScript({ending()});
     EXPECT_EQ(probe->endingHooks, 1);
