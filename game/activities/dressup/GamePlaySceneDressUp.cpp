@@ -4,6 +4,7 @@
 #include "engine/core/Director.h"
 #include "engine/layout/Layout.h"
 #include "engine/layout/Timeline.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 
 using engine::Node;
@@ -303,7 +304,8 @@ void GamePlaySceneDressUp::takePhoto() {
     playEffect(kCamera, false);
     for (Node* button : buttons_) button->setVisible(false);
     for (Node* n : {grid_, mainGrid_, select_[0], select_[1]}) n->setVisible(false);
-    for (Node* n : std::initializer_list<Node*>{homeButton(), cameraButton(), nextButton()})
+    // The finger's sparkle, just started by this very tap, is no part of the picture either.
+    for (Node* n : std::initializer_list<Node*>{homeButton(), cameraButton(), nextButton(), trail()})
         if (n) n->setVisible(false);
     hideSoundBtn();
     setScale(1);
@@ -321,7 +323,7 @@ void GamePlaySceneDressUp::onScreenShot(bool, const std::string&) {
     mainGrid_->setVisible(true);
     select_[0]->setVisible(switchEnabled_[0]);
     select_[1]->setVisible(switchEnabled_[1]);
-    for (Node* n : std::initializer_list<Node*>{homeButton(), cameraButton(), nextButton()})
+    for (Node* n : std::initializer_list<Node*>{homeButton(), cameraButton(), nextButton(), trail()})
         if (n) n->setVisible(true);
     showSoundBtn();
 }

@@ -10,6 +10,7 @@
 
 #include "DressUpPlay.h"
 #include "engine/core/Director.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/Image.h"
 #include "engine/services/Settings.h"
 
@@ -37,14 +38,16 @@ int pixelsNear(const engine::Image& image, int x0, int y0, int x1, int y1, Colou
 
 // What shows of the interface and of the babies in a frame.
 struct Seen {
-    int panelRim, boyRings, girlRings, home, sound, skin;
+    int panelRim, boyRings, girlRings, home, sound, skin, sparkle;
 };
 
 Seen look(const engine::Image& i) {
-    return {
-        pixelsNear(i, 850, 50, 960, 560, {0xc3, 0xa6, 0xff}), pixelsNear(i, 850, 50, 960, 560, {0x5a, 0xa9, 0xe6}),
-        pixelsNear(i, 850, 50, 960, 560, {0xff, 0x8f, 0xab}), pixelsNear(i, 0, 130, 60, 190, {0xff, 0xa0, 0x50}, 40),
-        pixelsNear(i, 0, 0, 60, 60, {0xb2, 0x8d, 0xff}, 40),  pixelsNear(i, 360, 330, 500, 460, {0xff, 0xd9, 0xb8})};
+    return {pixelsNear(i, 850, 50, 960, 560, {0xc3, 0xa6, 0xff}), pixelsNear(i, 850, 50, 960, 560, {0x5a, 0xa9, 0xe6}),
+            pixelsNear(i, 850, 50, 960, 560, {0xff, 0x8f, 0xab}),
+            pixelsNear(i, 0, 130, 60, 190, {0xff, 0xa0, 0x50}, 40), pixelsNear(i, 0, 0, 60, 60, {0xb2, 0x8d, 0xff}, 40),
+            pixelsNear(i, 360, 330, 500, 460, {0xff, 0xd9, 0xb8}),
+            // the touch trail's pale sparkle around the camera button, where the tap was
+            pixelsNear(i, 0, 60, 70, 135, {0xff, 0xfa, 0xe0}, 20)};
 }
 }  // namespace
 
@@ -85,6 +88,7 @@ TEST(DressUpPhoto, ThePhotoShowsTheBabiesWithoutTheInterfaceThenTheInterfaceOfTh
             EXPECT_EQ(inPhoto.girlRings, 0) << "not the girl's switch button either";
             EXPECT_EQ(inPhoto.home, 0);
             EXPECT_EQ(inPhoto.sound, 0);
+            EXPECT_EQ(inPhoto.sparkle, 0) << "the finger's trail";
             EXPECT_GT(inPhoto.skin, 4000) << "the baby's face";
         } else {
             bool said = false;
@@ -102,6 +106,7 @@ TEST(DressUpPhoto, ThePhotoShowsTheBabiesWithoutTheInterfaceThenTheInterfaceOfTh
         EXPECT_FALSE(p.node("grid")->isVisible());
         for (const char* name : {"mainGrid", "home", "camera", "next", "soundMenu"})
             EXPECT_TRUE(p.node(name)->isVisible()) << name;
+        EXPECT_TRUE(p.scene()->trail()->isVisible()) << "the finger's trail";
         EXPECT_EQ(p.node("next")->scale(), 0) << "the next button stays unseen";
         EXPECT_TRUE(p.h().settings().getBool("touchState", false));
         p.h().tap("btn" + std::to_string(girl ? 7 : 2));
