@@ -5,14 +5,13 @@
 // own figures are printed by the render benchmark.
 #include <benchmark/benchmark.h>
 
-#include "FrameFloor.h"
-
 #include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <vector>
 
+#include "FrameFloor.h"
 #include "desktop/harness/Harness.h"
 #include "desktop/harness/Launch.h"
 #include "engine/actions/Action.h"

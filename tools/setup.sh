@@ -11,7 +11,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev libcpp-httplib-dev libhwy-dev libspng-dev libexpat1-dev
   openjdk-17-jdk-headless
   librsvg2-bin espeak-ng sox libsox-fmt-mp3 lame vorbis-tools
-  xdg-utils
+  xdg-utils clang-format
 )
 
 missing=()

@@ -102,7 +102,9 @@ void Sequence::start(Node* target) {
     eased_ = -1;
 }
 
-void Sequence::startChild(std::size_t i) { actions_[i]->start(target_); }
+void Sequence::startChild(std::size_t i) {
+    actions_[i]->start(target_);
+}
 
 double Sequence::advance(double dt) {
     if (done_ || stopped_) return dt;
@@ -167,7 +169,9 @@ Repeat* Repeat::create(Action* action, int times) {
 }
 
 Repeat::Repeat(Action* action, int times)
-    : IntervalAction(action ? action->duration() * std::max(times, 0) : 0), inner_(action), times_(std::max(times, 0)) {}
+    : IntervalAction(action ? action->duration() * std::max(times, 0) : 0),
+      inner_(action),
+      times_(std::max(times, 0)) {}
 
 void Repeat::start(Node* target) {
     IntervalAction::start(target);
@@ -248,7 +252,9 @@ void MoveTo::start(Node* target) {
     IntervalAction::start(target);
     from_ = target->position();
 }
-void MoveTo::update(double t) { target_->setPosition(from_ + (to_ - from_) * t); }
+void MoveTo::update(double t) {
+    target_->setPosition(from_ + (to_ - from_) * t);
+}
 
 MoveBy* MoveBy::create(double seconds, Vec2 delta) {
     auto* a = new MoveBy(seconds, delta);
@@ -259,9 +265,13 @@ void MoveBy::start(Node* target) {
     IntervalAction::start(target);
     from_ = target->position();
 }
-void MoveBy::update(double t) { target_->setPosition(from_ + delta_ * t); }
+void MoveBy::update(double t) {
+    target_->setPosition(from_ + delta_ * t);
+}
 
-ScaleTo* ScaleTo::create(double seconds, double s) { return create(seconds, s, s); }
+ScaleTo* ScaleTo::create(double seconds, double s) {
+    return create(seconds, s, s);
+}
 ScaleTo* ScaleTo::create(double seconds, double sx, double sy) {
     auto* a = new ScaleTo(seconds, sx, sy);
     a->autorelease();
@@ -339,17 +349,17 @@ double bounceOut(double t) {
 double ease(Easing kind, double t) {
     t = std::clamp(t, 0.0, 1.0);
     switch (kind) {
-    case Easing::CubicInOut:
-        if (t < 0.5) return 4 * t * t * t;
-        return 1 - std::pow(-2 * t + 2, 3) / 2;
-    case Easing::ExponentialInOut:
-        if (t <= 0) return 0;
-        if (t >= 1) return 1;
-        if (t < 0.5) return std::pow(2, 20 * t - 10) / 2;
-        return (2 - std::pow(2, -20 * t + 10)) / 2;
-    case Easing::BounceInOut:
-        if (t < 0.5) return (1 - bounceOut(1 - 2 * t)) / 2;
-        return (1 + bounceOut(2 * t - 1)) / 2;
+        case Easing::CubicInOut:
+            if (t < 0.5) return 4 * t * t * t;
+            return 1 - std::pow(-2 * t + 2, 3) / 2;
+        case Easing::ExponentialInOut:
+            if (t <= 0) return 0;
+            if (t >= 1) return 1;
+            if (t < 0.5) return std::pow(2, 20 * t - 10) / 2;
+            return (2 - std::pow(2, -20 * t + 10)) / 2;
+        case Easing::BounceInOut:
+            if (t < 0.5) return (1 - bounceOut(1 - 2 * t)) / 2;
+            return (1 + bounceOut(2 * t - 1)) / 2;
     }
     return t;
 }

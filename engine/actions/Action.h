@@ -231,12 +231,26 @@ private:
 };
 
 // Shorthands that read like the scripts they appear in.
-inline Action* cubicInOut(Action* a) { return Eased::create(Easing::CubicInOut, a); }
-inline Action* exponentialInOut(Action* a) { return Eased::create(Easing::ExponentialInOut, a); }
-inline Action* bounceInOut(Action* a) { return Eased::create(Easing::BounceInOut, a); }
-inline Action* seq(std::vector<Action*> actions) { return Sequence::create(std::move(actions)); }
-inline Action* wait(double seconds) { return Wait::create(seconds); }
-inline Action* call(std::function<void()> fn) { return Callback::create(std::move(fn)); }
-inline Action* forever(Action* a) { return RepeatForever::create(a); }
+inline Action* cubicInOut(Action* a) {
+    return Eased::create(Easing::CubicInOut, a);
+}
+inline Action* exponentialInOut(Action* a) {
+    return Eased::create(Easing::ExponentialInOut, a);
+}
+inline Action* bounceInOut(Action* a) {
+    return Eased::create(Easing::BounceInOut, a);
+}
+inline Action* seq(std::vector<Action*> actions) {
+    return Sequence::create(std::move(actions));
+}
+inline Action* wait(double seconds) {
+    return Wait::create(seconds);
+}
+inline Action* call(std::function<void()> fn) {
+    return Callback::create(std::move(fn));
+}
+inline Action* forever(Action* a) {
+    return RepeatForever::create(a);
+}
 
 }  // namespace engine

@@ -147,31 +147,37 @@ void Director::dispatchInput() {
         input_.pop_front();
         using K = InputEvent::Kind;
         switch (e.kind) {
-        case K::TouchBegan: {
-            Touch t{e.touchId, e.viewPoint, e.viewPoint, e.viewPoint};
-            std::erase_if(touches_, [&](auto& o) { return o.id == e.touchId; });
-            touches_.push_back(t);
-            dispatcher_.dispatchTouch(TouchPhase::Began, touches_.back());
-            break;
-        }
-        case K::TouchMoved:
-        case K::TouchEnded:
-        case K::TouchCancelled: {
-            auto it = std::find_if(touches_.begin(), touches_.end(), [&](auto& o) { return o.id == e.touchId; });
-            if (it == touches_.end()) break;  // a move or release without a press: ignored
-            it->viewPrevious = it->viewLocation;
-            it->viewLocation = e.viewPoint;
-            Touch t = *it;
-            if (e.kind != K::TouchMoved) touches_.erase(it);
-            dispatcher_.dispatchTouch(e.kind == K::TouchMoved   ? TouchPhase::Moved
-                                      : e.kind == K::TouchEnded ? TouchPhase::Ended
-                                                                : TouchPhase::Cancelled,
-                                      t);
-            break;
-        }
-        case K::KeyPressed: dispatcher_.dispatchKeyPressed(e.key); break;
-        case K::KeyReleased: dispatcher_.dispatchKeyReleased(e.key); break;
-        case K::Acceleration: dispatcher_.dispatchAcceleration(e.acceleration); break;
+            case K::TouchBegan: {
+                Touch t{e.touchId, e.viewPoint, e.viewPoint, e.viewPoint};
+                std::erase_if(touches_, [&](auto& o) { return o.id == e.touchId; });
+                touches_.push_back(t);
+                dispatcher_.dispatchTouch(TouchPhase::Began, touches_.back());
+                break;
+            }
+            case K::TouchMoved:
+            case K::TouchEnded:
+            case K::TouchCancelled: {
+                auto it = std::find_if(touches_.begin(), touches_.end(), [&](auto& o) { return o.id == e.touchId; });
+                if (it == touches_.end()) break;  // a move or release without a press: ignored
+                it->viewPrevious = it->viewLocation;
+                it->viewLocation = e.viewPoint;
+                Touch t = *it;
+                if (e.kind != K::TouchMoved) touches_.erase(it);
+                dispatcher_.dispatchTouch(e.kind == K::TouchMoved   ? TouchPhase::Moved
+                                          : e.kind == K::TouchEnded ? TouchPhase::Ended
+                                                                    : TouchPhase::Cancelled,
+                                          t);
+                break;
+            }
+            case K::KeyPressed:
+                dispatcher_.dispatchKeyPressed(e.key);
+                break;
+            case K::KeyReleased:
+                dispatcher_.dispatchKeyReleased(e.key);
+                break;
+            case K::Acceleration:
+                dispatcher_.dispatchAcceleration(e.acceleration);
+                break;
         }
     }
 }

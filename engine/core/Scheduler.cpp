@@ -20,8 +20,7 @@ void Scheduler::untrack(Node* node) {
 }
 
 void Scheduler::compact() {
-    order_.erase(std::remove_if(order_.begin(), order_.end(),
-                                [this](Node* n) { return !members_.count(n); }),
+    order_.erase(std::remove_if(order_.begin(), order_.end(), [this](Node* n) { return !members_.count(n); }),
                  order_.end());
     dirty_ = false;
 }

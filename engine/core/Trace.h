@@ -2,10 +2,9 @@
 // The trace: one JSON object per notable event, stamped with virtual time and
 // frame. The desktop host writes it as JSON lines; tests read it in memory.
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace engine {
 

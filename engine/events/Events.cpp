@@ -8,9 +8,15 @@
 
 namespace engine {
 
-Vec2 Touch::location() const { return Director::instance().viewToDesign(viewLocation); }
-Vec2 Touch::previousLocation() const { return Director::instance().viewToDesign(viewPrevious); }
-Vec2 Touch::startLocation() const { return Director::instance().viewToDesign(viewStart); }
+Vec2 Touch::location() const {
+    return Director::instance().viewToDesign(viewLocation);
+}
+Vec2 Touch::previousLocation() const {
+    return Director::instance().viewToDesign(viewPrevious);
+}
+Vec2 Touch::startLocation() const {
+    return Director::instance().viewToDesign(viewStart);
+}
 
 TouchListener* TouchListener::create() {
     auto* l = new TouchListener();
@@ -77,7 +83,9 @@ void EventDispatcher::removeAllListeners() {
     for (auto& l : gone) l->registered_ = false;
 }
 
-std::size_t EventDispatcher::listenerCount() const { return listeners_.size(); }
+std::size_t EventDispatcher::listenerCount() const {
+    return listeners_.size();
+}
 
 std::vector<RefPtr<EventListener>> EventDispatcher::ordered(ListenerKind kind) const {
     std::vector<RefPtr<EventListener>> low, bound, high;

@@ -11,12 +11,12 @@ namespace engine {
 class Node;
 
 // Key codes the game sees on key release.
-constexpr int kKeyBack = 6;       // escape on the desktop, back on a phone
+constexpr int kKeyBack = 6;  // escape on the desktop, back on a phone
 constexpr int kKeyBackspace = 7;
 
 struct Touch {
     int id = 0;
-    Vec2 viewLocation;       // window pixels, origin top left
+    Vec2 viewLocation;  // window pixels, origin top left
     Vec2 viewPrevious;
     Vec2 viewStart;
     Vec2 locationInView() const { return viewLocation; }

@@ -63,21 +63,24 @@ Sprite* makeSprite(const NodePlan& plan) {
 
 Node* makeNode(const NodePlan& plan) {
     switch (plan.kind) {
-    case LayoutNodeKind::Sprite: {
-        Sprite* sprite = makeSprite(plan);
-        sprite->setBlend(plan.blend);
-        return sprite;
-    }
-    case LayoutNodeKind::ProgressBar: {
-        ProgressBar* bar = ProgressBar::create(makeSprite(plan));
-        if (plan.midpoint) bar->setMidpoint(*plan.midpoint);
-        if (plan.changeRate) bar->setBarChangeRate(*plan.changeRate);
-        bar->setPercentage(plan.percent);
-        return bar;
-    }
-    case LayoutNodeKind::Particle: return ParticleSystem::create(plan.plist);
-    case LayoutNodeKind::Bone: return Bone::create();
-    case LayoutNodeKind::Node: break;
+        case LayoutNodeKind::Sprite: {
+            Sprite* sprite = makeSprite(plan);
+            sprite->setBlend(plan.blend);
+            return sprite;
+        }
+        case LayoutNodeKind::ProgressBar: {
+            ProgressBar* bar = ProgressBar::create(makeSprite(plan));
+            if (plan.midpoint) bar->setMidpoint(*plan.midpoint);
+            if (plan.changeRate) bar->setBarChangeRate(*plan.changeRate);
+            bar->setPercentage(plan.percent);
+            return bar;
+        }
+        case LayoutNodeKind::Particle:
+            return ParticleSystem::create(plan.plist);
+        case LayoutNodeKind::Bone:
+            return Bone::create();
+        case LayoutNodeKind::Node:
+            break;
     }
     return Node::create();
 }
@@ -138,6 +141,8 @@ Timeline* loadTimeline(const std::string& file) {
     return Timeline::create(plan->timeline);
 }
 
-void clearLayoutCache() { cache().clear(); }
+void clearLayoutCache() {
+    cache().clear();
+}
 
 }  // namespace engine

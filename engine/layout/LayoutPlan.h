@@ -18,18 +18,18 @@ struct NodePlan {
     std::string name;
     LayoutNodeKind kind = LayoutNodeKind::Node;
     Vec2 position;
-    Vec2 anchor;                 // already defaulted by kind
+    Vec2 anchor;  // already defaulted by kind
     // Absent: 0, or the picture's width / height for Sprite and ProgressBar.
     std::optional<double> width, height;
     double scaleX = 1, scaleY = 1;
-    double rotation = 0;         // degrees, clockwise
+    double rotation = 0;  // degrees, clockwise
     int z = 0;
     int opacity = 255;
     bool visible = true;
     Color3 color;
-    std::string texture;         // Sprite, ProgressBar
-    Blend blend = Blend::Alpha;  // Sprite
-    std::string plist;           // Particle
+    std::string texture;                       // Sprite, ProgressBar
+    Blend blend = Blend::Alpha;                // Sprite
+    std::string plist;                         // Particle
     std::optional<Vec2> midpoint, changeRate;  // ProgressBar
     double percent = 0;                        // ProgressBar
     std::vector<NodePlan> children;

@@ -33,24 +33,38 @@ bool stillAt(const Node* node, const Node* root, const std::vector<std::string>&
     return node == root;
 }
 
-unsigned char channel(double v) { return static_cast<unsigned char>(std::clamp(std::lround(v), 0L, 255L)); }
+unsigned char channel(double v) {
+    return static_cast<unsigned char>(std::clamp(std::lround(v), 0L, 255L));
+}
 
 void applyTrack(Node& node, const Track& track, double frame) {
     const SampledValue v = sampleTrack(track, frame);
     const auto& n = v.numbers;
     switch (track.property) {
-    case TrackProperty::Position: node.setPosition(n[0], n[1]); break;
-    case TrackProperty::Scale: node.setScale(n[0], n[1]); break;
-    case TrackProperty::Rotation: node.setRotation(n[0]); break;
-    case TrackProperty::Opacity: node.setOpacity(static_cast<int>(std::lround(n[0]))); break;
-    case TrackProperty::Color: node.setColor({channel(n[0]), channel(n[1]), channel(n[2])}); break;
-    case TrackProperty::Visible: node.setVisible(n[0] >= 0.5); break;
-    case TrackProperty::Texture:
-        // Only sprites show a picture; setting it only on change keeps the
-        // texture cache out of every step.
-        if (auto* sprite = dynamic_cast<Sprite*>(&node); sprite && v.text && sprite->textureName() != *v.text)
-            sprite->setTexture(*v.text);
-        break;
+        case TrackProperty::Position:
+            node.setPosition(n[0], n[1]);
+            break;
+        case TrackProperty::Scale:
+            node.setScale(n[0], n[1]);
+            break;
+        case TrackProperty::Rotation:
+            node.setRotation(n[0]);
+            break;
+        case TrackProperty::Opacity:
+            node.setOpacity(static_cast<int>(std::lround(n[0])));
+            break;
+        case TrackProperty::Color:
+            node.setColor({channel(n[0]), channel(n[1]), channel(n[2])});
+            break;
+        case TrackProperty::Visible:
+            node.setVisible(n[0] >= 0.5);
+            break;
+        case TrackProperty::Texture:
+            // Only sprites show a picture; setting it only on change keeps the
+            // texture cache out of every step.
+            if (auto* sprite = dynamic_cast<Sprite*>(&node); sprite && v.text && sprite->textureName() != *v.text)
+                sprite->setTexture(*v.text);
+            break;
     }
 }
 }  // namespace
@@ -136,7 +150,9 @@ void Timeline::stop() {
     for (auto& path : paths_) path.node = nullptr;
 }
 
-void Timeline::pause() { playing_ = false; }
+void Timeline::pause() {
+    playing_ = false;
+}
 
 void Timeline::resume() {
     if (playing_) return;
@@ -145,9 +161,13 @@ void Timeline::resume() {
     positioned_ = true;
 }
 
-int Timeline::currentFrame() const { return static_cast<int>(std::floor(frame_ + kTimeTolerance)); }
+int Timeline::currentFrame() const {
+    return static_cast<int>(std::floor(frame_ + kTimeTolerance));
+}
 
-bool Timeline::hasAnimation(const std::string& name) const { return data_->animation(name) != nullptr; }
+bool Timeline::hasAnimation(const std::string& name) const {
+    return data_->animation(name) != nullptr;
+}
 
 void Timeline::apply() {
     // A stopped timeline may outlive its node (someone kept a pointer).

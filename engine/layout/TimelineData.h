@@ -26,7 +26,7 @@ struct Track {
     std::string path;                   // as written, for messages
     std::vector<std::string> segments;  // path split at '/', empty = the root
     TrackProperty property = TrackProperty::Position;
-    std::vector<Keyframe> keys;         // sorted by frame
+    std::vector<Keyframe> keys;  // sorted by frame
 };
 
 struct AnimationRange {

@@ -40,7 +40,9 @@ void MenuItem::setPressedImage(const std::string& file) {
     if (pressed_) pressed_->setAnchor({0, 0});
 }
 
-void MenuItem::setHighlighted(bool on) { highlighted_ = on; }
+void MenuItem::setHighlighted(bool on) {
+    highlighted_ = on;
+}
 
 void MenuItem::activate() {
     if (!enabled_ || !callback_) return;

@@ -5,14 +5,18 @@
 
 namespace engine {
 
-Layer* Layer::create() { return makeAutoreleased<Layer>(); }
+Layer* Layer::create() {
+    return makeAutoreleased<Layer>();
+}
 
 bool Layer::init() {
     setContentSize(Director::instance().designSize());
     return true;
 }
 
-Scene* Scene::create() { return makeAutoreleased<Scene>(); }
+Scene* Scene::create() {
+    return makeAutoreleased<Scene>();
+}
 
 Scene* Scene::createWithPhysics() {
     Scene* scene = create();

@@ -11,8 +11,8 @@ class Trace;
 
 struct HostAnswer {
     bool found = false;
-    std::optional<bool> boolean;     // for "()Z"-style results
-    std::optional<std::string> text; // for "...Ljava/lang/String;" results
+    std::optional<bool> boolean;      // for "()Z"-style results
+    std::optional<std::string> text;  // for "...Ljava/lang/String;" results
 };
 
 // What a JNI method signature asks of a call, as far as the bridge can make

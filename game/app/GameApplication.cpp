@@ -29,7 +29,9 @@ GameApplication* GameApplication::install() {
     return ownerSlot().get();
 }
 
-GameApplication* GameApplication::instance() { return ownerSlot().get(); }
+GameApplication* GameApplication::instance() {
+    return ownerSlot().get();
+}
 
 engine::SurfaceFormat GameApplication::surfaceFormat() const {
     engine::SurfaceFormat format;
@@ -69,6 +71,10 @@ bool GameApplication::applicationDidFinishLaunching() {
     return true;
 }
 
-void GameApplication::applicationDidEnterBackground() { Director::instance().stopAnimation(); }
+void GameApplication::applicationDidEnterBackground() {
+    Director::instance().stopAnimation();
+}
 
-void GameApplication::applicationWillEnterForeground() { Director::instance().startAnimation(); }
+void GameApplication::applicationWillEnterForeground() {
+    Director::instance().startAnimation();
+}

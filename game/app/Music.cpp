@@ -31,9 +31,13 @@ unsigned Music::playEffect(const std::string& name, bool loop) {
     return Director::instance().audio().playEffect(name, loop, 1.0f, 0.0f, 1.0f);
 }
 
-void Music::stopAllEffect() { Director::instance().audio().stopAllEffects(); }
+void Music::stopAllEffect() {
+    Director::instance().audio().stopAllEffects();
+}
 
-void Music::addSoundButton(double x, double y, Layer* layer) { addSoundButton(Vec2{x, y}, layer); }
+void Music::addSoundButton(double x, double y, Layer* layer) {
+    addSoundButton(Vec2{x, y}, layer);
+}
 
 void Music::addSoundButton(Vec2 position, Layer* layer) {
     const char* picture = soundOn_ ? kSoundOnPicture : kSoundOffPicture;
@@ -88,11 +92,19 @@ void Music::hideSoundBtn() {
     soundMenu_->setEnabled(false);
 }
 
-void Music::enableSceneTouch() { store_->setBool(keys::kTouchState, true); }
-void Music::disableSceneTouch() { store_->setBool(keys::kTouchState, false); }
+void Music::enableSceneTouch() {
+    store_->setBool(keys::kTouchState, true);
+}
+void Music::disableSceneTouch() {
+    store_->setBool(keys::kTouchState, false);
+}
 
-void Music::runScene(Scene* scene) { Director::instance().replaceScene(scene, kSwitchSeconds); }
-void Music::runWithInterScene(Scene* scene) { runScene(scene); }
+void Music::runScene(Scene* scene) {
+    Director::instance().replaceScene(scene, kSwitchSeconds);
+}
+void Music::runWithInterScene(Scene* scene) {
+    runScene(scene);
+}
 
 void Music::shakeNode(Node* node, double dx, double dy, double t) {
     node->runAction(forever(seq({MoveBy::create(t, {dx, dy}), MoveBy::create(t, {-dx, -dy})})));
@@ -103,6 +115,5 @@ void Music::shakeNodeEase(Node* node, double dx, double dy, double t) {
 }
 
 void Music::scaleUpDown(Node* node, double t, double s1, double s2) {
-    node->runAction(
-        forever(bounceInOut(seq({wait(t), ScaleTo::create(t, s1), wait(t), ScaleTo::create(t, s2)}))));
+    node->runAction(forever(bounceInOut(seq({wait(t), ScaleTo::create(t, s1), wait(t), ScaleTo::create(t, s2)}))));
 }

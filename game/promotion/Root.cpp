@@ -20,15 +20,21 @@ Root* Root::getInstance() {
     return slot().get();
 }
 
-void Root::forgetInstance() { slot().reset(); }
+void Root::forgetInstance() {
+    slot().reset();
+}
 
 Root::Root() : deviceId_("1234567890") {
     if (auto id = Director::instance().host().callString("getUniqueID", "()Ljava/lang/String;")) deviceId_ = *id;
 }
 
-void Root::loadAds(int kind) { Director::instance().host().callVoid("loadAd", "(I)V", kind); }
+void Root::loadAds(int kind) {
+    Director::instance().host().callVoid("loadAd", "(I)V", kind);
+}
 
-void Root::showAds(int kind) { Director::instance().host().callVoid("showAd", "(I)V", kind); }
+void Root::showAds(int kind) {
+    Director::instance().host().callVoid("showAd", "(I)V", kind);
+}
 
 bool Root::isChartboostAdsReady() {
     return Director::instance().host().callBool("isChartboostAdsReady", "()Z").value_or(false);

@@ -25,7 +25,9 @@ bool hits(Node* button, Vec2 point) {
 }
 }  // namespace
 
-LevelUp* LevelUp::createLevelUp(Menu* menu, Layer* parent, int number) { return create(menu, parent, number); }
+LevelUp* LevelUp::createLevelUp(Menu* menu, Layer* parent, int number) {
+    return create(menu, parent, number);
+}
 
 LevelUp* LevelUp::create(Menu* menu, Layer* parent, int number) {
     auto* popup = new LevelUp();
@@ -78,7 +80,9 @@ void LevelUp::showLevel() {
     runAction(seq({
         call([this] { timeline_->play("ToyRewardGiven", false); }),
         wait(0.33),
-        call([this] { if (heart0_) heart0_->restart(); }),
+        call([this] {
+            if (heart0_) heart0_->restart();
+        }),
         wait(0.15),
         call([this] {
             playEffect("sounds/congratulation.mp3", false);

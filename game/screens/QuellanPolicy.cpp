@@ -22,9 +22,13 @@ const Size kPageSize{800, 400};
 constexpr int kBackdropZ = 0, kPageZ = 0, kPanelZ = 4, kCrossZ = 8;
 }  // namespace
 
-QuellanPolicy* QuellanPolicy::createQuellanPolicy(Menu* menu, Layer* layer) { return create(menu, layer); }
+QuellanPolicy* QuellanPolicy::createQuellanPolicy(Menu* menu, Layer* layer) {
+    return create(menu, layer);
+}
 
-QuellanPolicy* QuellanPolicy::create(Menu* menu, Layer* layer) { return makeAutoreleased<QuellanPolicy>(menu, layer); }
+QuellanPolicy* QuellanPolicy::create(Menu* menu, Layer* layer) {
+    return makeAutoreleased<QuellanPolicy>(menu, layer);
+}
 
 bool QuellanPolicy::init(Menu* menu, Layer* layer) {
     if (!Layer::init()) return false;
@@ -40,7 +44,9 @@ bool QuellanPolicy::init(Menu* menu, Layer* layer) {
     return true;
 }
 
-void QuellanPolicy::onEnterTransitionDidFinish() { Layer::onEnterTransitionDidFinish(); }
+void QuellanPolicy::onEnterTransitionDidFinish() {
+    Layer::onEnterTransitionDidFinish();
+}
 
 void QuellanPolicy::showpolicyBg() {
     panel_ = Sprite::create(kPanelPicture);

@@ -23,7 +23,9 @@ Scene* Splash::createScene() {
     return scene;
 }
 
-Splash* Splash::create() { return makeAutoreleased<Splash>(); }
+Splash* Splash::create() {
+    return makeAutoreleased<Splash>();
+}
 
 bool Splash::init() {
     if (!Layer::init()) return false;

@@ -23,14 +23,22 @@ constexpr double kGateReopenSeconds = 1.5;
 constexpr double kExitVisibleSeconds = 0.1;
 const Vec2 kCentre{480, 320};
 
-SettingsStore& store() { return Director::instance().settings(); }
+SettingsStore& store() {
+    return Director::instance().settings();
+}
 
-void setSceneGate(bool open) { store().setBool(keys::kTouchState, open); }
+void setSceneGate(bool open) {
+    store().setBool(keys::kTouchState, open);
+}
 }  // namespace
 
-exitMenu* exitMenu::createExitMenu(Menu* menu, Layer* layer) { return create(menu, layer); }
+exitMenu* exitMenu::createExitMenu(Menu* menu, Layer* layer) {
+    return create(menu, layer);
+}
 
-exitMenu* exitMenu::create(Menu* menu, Layer* layer) { return makeAutoreleased<exitMenu>(menu, layer); }
+exitMenu* exitMenu::create(Menu* menu, Layer* layer) {
+    return makeAutoreleased<exitMenu>(menu, layer);
+}
 
 exitMenu::~exitMenu() {
     // Not tied to the node tree, so it must not outlive the dialog.
@@ -105,7 +113,9 @@ void exitMenu::loadDefault() {
     logDebug("EM 7");
 }
 
-void exitMenu::onEnterTransitionDidFinish() { Layer::onEnterTransitionDidFinish(); }
+void exitMenu::onEnterTransitionDidFinish() {
+    Layer::onEnterTransitionDidFinish();
+}
 
 void exitMenu::exitEventHandler(Ref*) {}
 
@@ -151,7 +161,9 @@ void exitMenu::openSceneGateLater() {
     runAction(seq({wait(kGateReopenSeconds), call([] { setSceneGate(true); })}));
 }
 
-void exitMenu::writeExitVisible(bool visible) { store().setBool(keys::kExitVisible, visible); }
+void exitMenu::writeExitVisible(bool visible) {
+    store().setBool(keys::kExitVisible, visible);
+}
 
 // A touch on "yes" or "no" is the dialog's alone; any other touch goes on
 // to the screen below.

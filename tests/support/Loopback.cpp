@@ -75,8 +75,12 @@ Socket::~Socket() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-std::string RefusingPort::url(const std::string& path) const { return loopbackUrl(port_, path); }
-std::string SilentListener::url(const std::string& path) const { return loopbackUrl(port_, path); }
+std::string RefusingPort::url(const std::string& path) const {
+    return loopbackUrl(port_, path);
+}
+std::string SilentListener::url(const std::string& path) const {
+    return loopbackUrl(port_, path);
+}
 
 RefusingPort::RefusingPort() {
     socket_ = boundSocket(port_);

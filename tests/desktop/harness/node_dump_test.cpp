@@ -1,10 +1,10 @@
 // The node dump: the fields tools read, in design space.
 #include <gtest/gtest.h>
 
+#include "TinyScene.h"
 #include "desktop/harness/Harness.h"
 #include "desktop/harness/NodeDump.h"
 #include "engine/actions/Action.h"
-#include "TinyScene.h"
 #include "engine/layout/Timeline.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Texture.h"

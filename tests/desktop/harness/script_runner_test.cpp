@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "TinyScene.h"
 #include "desktop/harness/Harness.h"
 #include "desktop/harness/Script.h"
 #include "engine/actions/Action.h"
-#include "TinyScene.h"
 #include "engine/render/Image.h"
 #include "engine/services/Settings.h"
 

@@ -30,7 +30,10 @@ struct ActionsTest : ::testing::Test {
 }  // namespace
 
 TEST_F(ActionsTest, WaitEndsOnTheStepWhoseTimeReachesItsDuration) {
-    struct Case { double seconds; int steps; };
+    struct Case {
+        double seconds;
+        int steps;
+    };
     for (Case c : {Case{0.5, 15}, Case{1.0, 30}, Case{0.3, 9}, Case{0.2, 6}, Case{2.0, 60}, Case{0.01, 1}}) {
         long firedAt = -1;
         long startedAt = frame();
@@ -64,10 +67,22 @@ TEST_F(ActionsTest, SummedWaitsCarryLeftoverTime) {
 TEST_F(ActionsTest, InstantsReachedInOneStepAllRunThereInOrder) {
     std::vector<int> order;
     std::vector<long> frames;
-    node->runAction(seq({wait(0.1), call([&] { order.push_back(1); frames.push_back(frame()); }),
-                         call([&] { order.push_back(2); frames.push_back(frame()); }),
-                         call([&] { order.push_back(3); frames.push_back(frame()); }), wait(0.1),
-                         call([&] { order.push_back(4); frames.push_back(frame()); })}));
+    node->runAction(seq({wait(0.1), call([&] {
+                             order.push_back(1);
+                             frames.push_back(frame());
+                         }),
+                         call([&] {
+                             order.push_back(2);
+                             frames.push_back(frame());
+                         }),
+                         call([&] {
+                             order.push_back(3);
+                             frames.push_back(frame());
+                         }),
+                         wait(0.1), call([&] {
+                             order.push_back(4);
+                             frames.push_back(frame());
+                         })}));
     steps(10);
     ASSERT_EQ(order, (std::vector<int>{1, 2, 3, 4}));
     EXPECT_EQ(frames[0], frames[2]);

@@ -1,10 +1,10 @@
 // The engine's seeded generator: a seed fixes the sequence, helpers keep
 // their ranges.
+#include "engine/core/Random.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
-
-#include "engine/core/Random.h"
 
 using engine::Random;
 

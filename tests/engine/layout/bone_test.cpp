@@ -1,7 +1,8 @@
 // Skeletons: bones and skins found by walking names, skins swapped by
 // texture, a missing bone logged with its parent and replaced by a stand-in.
-#include "engine/layout/AssetTestSupport.h"
 #include "engine/layout/Bone.h"
+
+#include "engine/layout/AssetTestSupport.h"
 #include "engine/scene/Sprite.h"
 
 using namespace engine;

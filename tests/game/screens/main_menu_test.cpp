@@ -45,9 +45,9 @@ TEST(MainMenu, AsksForAdsOnEveryVisitAndRepeatsTheMoreAppsRequestOnlyOnTheFirst)
     std::vector<nlohmann::json> atFirst;
     for (auto& e : run.events("host"))
         if (e["t"] == firstSwitch) atFirst.push_back(e);
-    EXPECT_EQ(hostCalls(atFirst), (std::vector<std::string>{"getUniqueID", "showAd(1)", "loadAd(2)",
-                                                            "isChartboostAdsReady", "isChartboostAdsReady",
-                                                            "showAd(4)"}))
+    EXPECT_EQ(hostCalls(atFirst),
+              (std::vector<std::string>{"getUniqueID", "showAd(1)", "loadAd(2)", "isChartboostAdsReady",
+                                        "isChartboostAdsReady", "showAd(4)"}))
         << "the menu's ads, then the exit dialog's offer of a full-screen ad";
     EXPECT_EQ(run.count("http", {{"url", kMoreAppsUrl}}), 2u) << "launch and the first menu";
     EXPECT_TRUE(run.store().getBool("dDone"));
@@ -100,8 +100,8 @@ TEST(MainMenu, TheIntroBringsTheButtonsAndTheTitleInOnTheirTimelines) {
     }
 
     until(run, 2.9 + kStep);
-    for (auto [name, anim] : {std::pair{"play", "play"}, {"rateUs", "moreApps"}, {"moreApps", "moreApps"},
-                              {"title", "blink"}}) {
+    for (auto [name, anim] :
+         {std::pair{"play", "play"}, {"rateUs", "moreApps"}, {"moreApps", "moreApps"}, {"title", "blink"}}) {
         auto tl = run.timeline(name);
         EXPECT_EQ(tl.value("anim", ""), anim) << name;
         EXPECT_TRUE(tl.value("loop", false)) << name;
