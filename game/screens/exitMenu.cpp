@@ -166,9 +166,11 @@ void exitMenu::writeExitVisible(bool visible) {
 }
 
 // A touch on "yes" or "no" is the dialog's alone; any other touch goes on
-// to the screen below.
+// to the screen below. A closed dialog answers nothing: while "exitOut"
+// slides its buttons away they are still within reach for a moment, and a
+// tap there must reach the screen below, not end the game.
 bool exitMenu::onTouchBegan(Touch& touch) {
-    if (locked_ || !text_) return false;
+    if (locked_ || !text_ || !shown_) return false;
     const Vec2 point = text_->toNodeSpace(touch.location());
     if (yes_->boundingBox().contains(point)) {
         writeExitVisible(false);

@@ -104,6 +104,29 @@ TEST_F(ExitDialog, ItsClosedPoseKeepsYesAndNoOutOfReach) {
     EXPECT_TRUE(run().eventsSince(mark, "store", {{"key", "exitVisible"}}).empty());
 }
 
+// The back key closes it and the child taps at once where the buttons were,
+// while "exitOut" still slides them away: "yes" must not end the game, and
+// "no" over the play button lets the play button have the tap.
+TEST_F(ExitDialog, WhileItSlidesAwayItsButtonsCatchNothing) {
+    h().wait(3.0);  // the menu's intro is over: play is live
+    h().key(engine::kKeyBack);
+    h().wait(1.0);
+    const engine::Vec2 yes = h().targetPoint("exitPanel/yes");
+    const engine::Rect no = h().findNode("exitPanel/no")->worldBoundingBox();
+    const engine::Rect play = h().findNode("play")->worldBoundingBox();
+    ASSERT_TRUE(no.intersects(play)) << "the layouts moved: this test needs \"no\" over the play button";
+    const engine::Vec2 both{(std::max(no.minX(), play.minX()) + std::min(no.maxX(), play.maxX())) / 2,
+                            (std::max(no.minY(), play.minY()) + std::min(no.maxY(), play.maxY())) / 2};
+    h().key(engine::kKeyBack);
+    ASSERT_TRUE(h().findNode("exitPanel/yes")->worldBoundingBox().contains(yes)) << "still within reach";
+    h().tap(yes);
+    EXPECT_FALSE(h().hasEnded());
+    const std::size_t mark = run().mark();
+    h().tap(both);
+    h().wait(2.0);
+    EXPECT_EQ(run().eventsSince(mark, "switch").size(), 1u) << "the play button got the tap";
+}
+
 TEST_F(ExitDialog, TouchesBesideItsButtonsStillReachTheMenu) {
     h().key(engine::kKeyBack);
     h().wait(1.0);
