@@ -21,6 +21,9 @@ constexpr double kPartsGlobalZ = 2;
 constexpr double kUnlockSeconds = 1.0;
 constexpr double kGateReopenSeconds = 1.5;
 constexpr double kExitVisibleSeconds = 0.1;
+// The delayed steps of a close, cancelled when the dialog opens again before
+// they ran: they would open the gate and report the dialog closed while it is open.
+constexpr int kAfterCloseTag = 0x45584954;
 const Vec2 kCentre{480, 320};
 
 SettingsStore& store() {
@@ -129,6 +132,7 @@ void exitMenu::onKeyReleased(int code) {
 }
 
 void exitMenu::open() {
+    stopActionsByTag(kAfterCloseTag);
     shown_ = true;
     setSceneGate(false);
     panelTimeline_->play(kOpenAnimation, false);
@@ -143,7 +147,7 @@ void exitMenu::close() {
     panelTimeline_->play(kCloseAnimation, false);
     backdrop_->setVisible(false);
     writeExitVisible(false);
-    runAction(seq({wait(kExitVisibleSeconds), call([this] { writeExitVisible(false); })}));
+    runAfterClose(seq({wait(kExitVisibleSeconds), call([this] { writeExitVisible(false); })}));
     if (menu_) menu_->setEnabled(true);
 }
 
@@ -152,13 +156,18 @@ void exitMenu::closeByNo() {
     openSceneGateLater();
     panelTimeline_->play(kCloseAnimation, false);
     backdrop_->setVisible(false);
-    runAction(seq({wait(kExitVisibleSeconds), call([this] { writeExitVisible(false); })}));
+    runAfterClose(seq({wait(kExitVisibleSeconds), call([this] { writeExitVisible(false); })}));
     if (menu_) menu_->setEnabled(true);
+}
+
+void exitMenu::runAfterClose(Action* steps) {
+    steps->setTag(kAfterCloseTag);
+    runAction(steps);
 }
 
 // Once "exitOut" has played.
 void exitMenu::openSceneGateLater() {
-    runAction(seq({wait(kGateReopenSeconds), call([] { setSceneGate(true); })}));
+    runAfterClose(seq({wait(kGateReopenSeconds), call([] { setSceneGate(true); })}));
 }
 
 void exitMenu::writeExitVisible(bool visible) {

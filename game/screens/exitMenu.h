@@ -34,6 +34,8 @@ private:
     void close();
     void closeByNo();
     void openSceneGateLater();
+    // Runs one delayed step of a close; opening again cancels it.
+    void runAfterClose(engine::Action* steps);
     void writeExitVisible(bool visible);
 
     engine::Menu* menu_ = nullptr;

@@ -58,6 +58,23 @@ TEST_F(ExitDialog, TheBackKeyOpensAndClosesIt) {
     EXPECT_NEAR(*opened - closedAt, 1.5, kStep + 1e-6);
 }
 
+// Closed and opened again at once: the close's delayed steps (the gate 1.5 s
+// later, "exitVisible" false 0.1 s later) must not land on the open dialog.
+TEST_F(ExitDialog, OpenedAgainAtOnceItStaysClosedToTheGateAndReportedOpen) {
+    h().key(engine::kKeyBack);
+    h().wait(1.0);
+    h().key(engine::kKeyBack);
+    h().key(engine::kKeyBack);  // one step later: within the 0.1 s
+    h().wait(2.0);
+    EXPECT_EQ(panelAnimation(), "exitIn");
+    EXPECT_TRUE(exitVisible());
+    EXPECT_FALSE(gate());
+    h().key(engine::kKeyBack);
+    auto opened = run().waitFor([&] { return gate(); }, 2.0);
+    EXPECT_TRUE(opened) << "a later close still opens the gate";
+    EXPECT_FALSE(exitVisible());
+}
+
 TEST_F(ExitDialog, BackspaceCountsAsBackAndOtherKeysChangeNothing) {
     const std::size_t mark = run().mark();
     for (int code : {0, 5, 8, 42}) h().key(code);
