@@ -1,6 +1,9 @@
 #include "ActivityProbe.h"
 
+#include "app/AssetPaths.h"
+#include "engine/core/Director.h"
 #include "engine/particles/ParticleSystem.h"
+#include "engine/scene/Scene.h"
 #include "screens/LevelUp.h"
 
 using engine::Node;
@@ -55,4 +58,20 @@ int popupsOn(const Node* layer) {
     for (const auto& child : layer->children())
         if (dynamic_cast<LevelUp*>(child.get())) ++popups;
     return popups;
+}
+
+void ProbeTest::SetUp() {
+    addGameSearchPaths(engine::Director::instance().files());
+    h.launchScene(createPlainActivityScene<ActivityProbe>());
+    h.wait(0.6);
+    probe = dynamic_cast<ActivityProbe*>(engine::Director::instance().runningScene()->children().front().get());
+    ASSERT_NE(probe, nullptr);
+}
+
+void ProbeTest::TearDown() {
+    for (const auto& problem : h.assetProblems()) ADD_FAILURE() << problem;
+}
+
+engine::Vec2 ProbeTest::centre(const std::string& path) const {
+    return n(path)->worldBoundingBox().center();
 }

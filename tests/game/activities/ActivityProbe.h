@@ -7,10 +7,14 @@
 //   "panel"      at (300, 200), scale 2, with "b1" 20 x 20 at (10, 10) in it
 //   "twin1", "twin2", each with a child "baby"; "bar" with "inner"
 //   "toy1" ... "toy20"  30 x 30 along y = 520 from x = 60
+#include <gtest/gtest.h>
+
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "activities/ActivityFrame.h"
+#include "desktop/harness/Harness.h"
 
 class ActivityProbe : public ActivityFrame {
 public:
@@ -43,3 +47,16 @@ public:
 
 // Count of the level-complete popups among a layer's children.
 int popupsOn(const engine::Node* layer);
+
+// A fresh game with the probe running (its opening over), failing the test
+// on any asset problem; n() and centre() find its nodes by path.
+struct ProbeTest : ::testing::Test {
+    std::unique_ptr<harness::Harness> harnessRun = std::make_unique<harness::Harness>();
+    harness::Harness& h = *harnessRun;
+    ActivityProbe* probe = nullptr;
+
+    void SetUp() override;
+    void TearDown() override;
+    engine::Node* n(const std::string& path) const { return probe->findNode(path); }
+    engine::Vec2 centre(const std::string& path) const;
+};

@@ -20,24 +20,7 @@ using namespace cue;
 
 namespace {
 
-struct FrameRows : ::testing::Test {
-    std::unique_ptr<harness::Harness> harnessRun = std::make_unique<harness::Harness>();
-    harness::Harness& h = *harnessRun;
-    ActivityProbe* probe = nullptr;
-
-    void SetUp() override {
-        addGameSearchPaths(engine::Director::instance().files());
-        h.launchScene(createPlainActivityScene<ActivityProbe>());
-        h.wait(0.6);
-        probe = dynamic_cast<ActivityProbe*>(engine::Director::instance().runningScene()->children().front().get());
-        ASSERT_NE(probe, nullptr);
-    }
-    void TearDown() override {
-        for (const auto& problem : h.assetProblems()) ADD_FAILURE() << problem;
-    }
-    Node* n(const std::string& path) const { return probe->findNode(path); }
-    Vec2 centre(const std::string& path) const { return n(path)->worldBoundingBox().center(); }
-};
+struct FrameRows : ProbeTest {};
 
 TEST_F(FrameRows, ATapChoosesWhetherItCelebratesAndWhatBecomesOfTheHand) {
     struct Case {

@@ -19,23 +19,7 @@ using namespace cue;
 
 namespace {
 
-struct Runner : ::testing::Test {
-    std::unique_ptr<harness::Harness> harnessRun = std::make_unique<harness::Harness>();
-    harness::Harness& h = *harnessRun;
-    ActivityProbe* probe = nullptr;
-
-    void SetUp() override {
-        addGameSearchPaths(engine::Director::instance().files());
-        h.launchScene(createPlainActivityScene<ActivityProbe>());
-        h.wait(0.6);
-        probe = dynamic_cast<ActivityProbe*>(engine::Director::instance().runningScene()->children().front().get());
-        ASSERT_NE(probe, nullptr);
-    }
-    void TearDown() override {
-        for (const auto& problem : h.assetProblems()) ADD_FAILURE() << problem;
-    }
-    Node* n(const std::string& path) const { return probe->findNode(path); }
-};
+struct Runner : ProbeTest {};
 
 TEST_F(Runner, CuesBeforeTheFirstWaitRunAtOnceAndTheRestInTime) {
     probe->runScript({hide("btn"), show("twin2/baby"), opacityTo("twin2/baby", 100), wait(0.5), hide("twin2/baby")});
