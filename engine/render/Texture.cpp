@@ -93,9 +93,7 @@ std::shared_ptr<const TexturePixels> TextureCache::decodedPixels(const std::stri
             recent_.splice(recent_.begin(), recent_, kept.recent);
             return kept.pixels;
         }
-        keptBytes_ -= kept.pixels->bytes();
-        recent_.erase(kept.recent);
-        kept_.erase(it);
+        forget(it);
     }
     auto image = loadImage(path);
     ++decodes_;
@@ -155,6 +153,9 @@ void TextureCache::prefetch(const std::vector<std::string>& names) {
 
 void TextureCache::keep(const std::string& path, std::shared_ptr<const TexturePixels> pixels,
                         std::filesystem::file_time_type stamp, std::uintmax_t fileSize) {
+    // A prefetch decodes a file again when it changed on disk: the old
+    // pixels go, so neither the budget nor the recency list counts them twice.
+    if (auto it = kept_.find(path); it != kept_.end()) forget(it);
     recent_.push_front(path);
     keptBytes_ += pixels->bytes();
     kept_[path] = Kept{std::move(pixels), stamp, fileSize, recent_.begin()};
@@ -166,13 +167,14 @@ void TextureCache::setKeptBytesBudget(std::size_t bytes) {
     trimToBudget();
 }
 
+void TextureCache::forget(std::unordered_map<std::string, Kept>::iterator it) {
+    keptBytes_ -= it->second.pixels->bytes();
+    recent_.erase(it->second.recent);
+    kept_.erase(it);
+}
+
 void TextureCache::trimToBudget() {
-    while (keptBytes_ > budget_ && !recent_.empty()) {
-        auto it = kept_.find(recent_.back());
-        keptBytes_ -= it->second.pixels->bytes();
-        kept_.erase(it);
-        recent_.pop_back();
-    }
+    while (keptBytes_ > budget_ && !recent_.empty()) forget(kept_.find(recent_.back()));
 }
 
 }  // namespace engine

@@ -95,6 +95,8 @@ private:
         std::uintmax_t fileSize = 0;
         std::list<std::string>::iterator recent;
     };
+    // Lets one kept picture go: its bytes, its place in the recency list.
+    void forget(std::unordered_map<std::string, Kept>::iterator it);
     std::unordered_map<std::string, Kept> kept_;
     std::list<std::string> recent_;
     std::size_t keptBytes_ = 0;

@@ -174,3 +174,22 @@ TEST_F(TextureCacheTest, PrefetchDecodesAheadAndLeavesReportsToGet) {
 }
 
 }  // namespace
+
+namespace {
+
+// A kept picture whose file changed is replaced, not kept twice: the budget
+// counts the new pixels alone, and letting everything go walks a clean list.
+TEST_F(TextureCacheTest, PrefetchReplacesAKeptPictureWhoseFileChanged) {
+    TextureCache& cache = Director::instance().textures();
+    writePicture("changing.png", solidImage(4, 4, {0, 255, 0}));
+    cache.prefetch({"changing.png"});
+    writePicture("changing.png", solidImage(8, 4, {255, 0, 0}));  // another size: another file
+    cache.prefetch({"changing.png"});
+    EXPECT_EQ(cache.decodeCount(), 2u);
+    EXPECT_EQ(cache.keptBytes(), std::size_t(8 * 4 * 4));
+    cache.setKeptBytesBudget(0);
+    EXPECT_EQ(cache.keptBytes(), 0u);
+    EXPECT_EQ(cache.get("changing.png")->width(), 8);
+}
+
+}  // namespace
