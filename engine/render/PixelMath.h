@@ -24,12 +24,6 @@ constexpr std::uint32_t channel(std::uint32_t p, int i) {
     return (p >> (8 * i)) & 0xFF;
 }
 
-constexpr std::uint32_t premultiply(std::uint32_t straight) {
-    const std::uint32_t a = channel(straight, 3);
-    return pack(div255(channel(straight, 0) * a), div255(channel(straight, 1) * a), div255(channel(straight, 2) * a),
-                a);
-}
-
 constexpr std::uint32_t modulate(std::uint32_t p, Modulation m) {
     return pack(div255(channel(p, 0) * m.r), div255(channel(p, 1) * m.g), div255(channel(p, 2) * m.b),
                 div255(channel(p, 3) * m.a));
