@@ -6,6 +6,7 @@
 #include "engine/layout/Timeline.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
+#include "screens/exitMenu.h"
 
 using engine::Node;
 using engine::Scene;
@@ -305,7 +306,8 @@ void GamePlaySceneDressUp::takePhoto() {
     for (Node* button : buttons_) button->setVisible(false);
     for (Node* n : {grid_, mainGrid_, select_[0], select_[1]}) n->setVisible(false);
     // The finger's sparkle, just started by this very tap, is no part of the picture either.
-    for (Node* n : std::initializer_list<Node*>{homeButton(), cameraButton(), nextButton(), trail()})
+    // The back key's dialog lets the camera tap through; if it is open, it stays out of the picture too.
+    for (Node* n : std::initializer_list<Node*>{homeButton(), cameraButton(), nextButton(), trail(), exitDialog()})
         if (n) n->setVisible(false);
     hideSoundBtn();
     setScale(1);
@@ -323,7 +325,7 @@ void GamePlaySceneDressUp::onScreenShot(bool, const std::string&) {
     mainGrid_->setVisible(true);
     select_[0]->setVisible(switchEnabled_[0]);
     select_[1]->setVisible(switchEnabled_[1]);
-    for (Node* n : std::initializer_list<Node*>{homeButton(), cameraButton(), nextButton(), trail()})
+    for (Node* n : std::initializer_list<Node*>{homeButton(), cameraButton(), nextButton(), trail(), exitDialog()})
         if (n) n->setVisible(true);
     showSoundBtn();
 }

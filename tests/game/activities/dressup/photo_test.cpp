@@ -13,6 +13,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Image.h"
 #include "engine/services/Settings.h"
+#include "screens/exitMenu.h"
 
 using namespace dressup_test;
 namespace fs = std::filesystem;
@@ -112,4 +113,34 @@ TEST(DressUpPhoto, ThePhotoShowsTheBabiesWithoutTheInterfaceThenTheInterfaceOfTh
         p.h().tap("btn" + std::to_string(girl ? 7 : 2));
         EXPECT_TRUE(p.node("grid")->isVisible()) << "and answers";
     }
+}
+
+// The back key's dialog is no part of the room either: a child who opens it and
+// then taps the camera (the dialog lets the tap through) gets the babies, not
+// "Leave the game?", and the dialog is still open after the photo.
+TEST(DressUpPhoto, AnOpenExitDialogStaysOutOfThePhotoAndOpenAfterIt) {
+    DressUpPlay p;
+    p.h().key(6);
+    p.h().wait(1);
+    const fs::path photo = fs::path(p.h().dataFolder()) / GamePlaySceneDressUp::kPhotoFile;
+    const fs::path before = fs::path(p.h().dataFolder()) / "before.png";
+    ASSERT_TRUE(p.h().screenshot(before.string()));
+
+    p.h().tap("camera");
+    std::optional<engine::Image> shot = engine::loadImage(photo.string());
+    std::optional<engine::Image> withDialog = engine::loadImage(before.string());
+    ASSERT_TRUE(shot && withDialog);
+    // The dialog's cream panel left of its baby face, and its green "Yes".
+    auto dialog = [](const engine::Image& i) {
+        return pixelsNear(i, 200, 270, 420, 380, {0xff, 0xf6, 0xe0}) +
+               pixelsNear(i, 270, 180, 430, 250, {0x4c, 0xb8, 0x6b});
+    };
+    EXPECT_GT(dialog(*withDialog), 5000);
+    EXPECT_EQ(dialog(*shot), 0);
+    EXPECT_GT(look(*shot).skin, 4000) << "the baby's face";
+
+    ASSERT_NE(p.scene()->exitDialog(), nullptr);
+    EXPECT_TRUE(p.scene()->exitDialog()->isVisible());
+    EXPECT_TRUE(p.scene()->exitDialog()->isShown());
+    EXPECT_TRUE(p.h().settings().getBool("exitVisible", false));
 }
