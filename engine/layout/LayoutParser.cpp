@@ -143,8 +143,7 @@ private:
             case TrackProperty::Opacity:
                 if (!v.is_number()) throw ShapeError(where_ + ": \"value\" must be a number");
                 // An opacity becomes a whole number when it is applied.
-                if (property == TrackProperty::Opacity && !(std::abs(v.get<double>()) <= kLargestWhole))
-                    throw ShapeError(where_ + ": \"value\" is out of range (at most 1e9 either side of 0)");
+                if (property == TrackProperty::Opacity && !fitsWhole(v.get<double>())) outOfRange("\"value\"");
                 key.numbers = {v.get<double>(), 0, 0};
                 break;
             case TrackProperty::Color: {
@@ -228,11 +227,14 @@ private:
         return v.get<double>();
     }
 
-    // A number that is kept as a whole number: refused outside kLargestWhole.
+    // Numbers kept as whole numbers are refused outside kLargestWhole.
+    static bool fitsWhole(double v) { return std::abs(v) <= kLargestWhole; }
+    [[noreturn]] void outOfRange(const std::string& what) const {
+        throw ShapeError(where_ + ": " + what + " is out of range (at most 1e9 either side of 0)");
+    }
     double whole(const json& j, const char* key, double fallback) {
         const double v = number(j, key, fallback);
-        if (!(std::abs(v) <= kLargestWhole))
-            throw ShapeError(where_ + ": \"" + key + "\" is out of range (at most 1e9 either side of 0)");
+        if (!fitsWhole(v)) outOfRange(std::string("\"") + key + "\"");
         return v;
     }
 
@@ -260,8 +262,7 @@ private:
         if (!v.is_array() || v.size() != 3 || !v[0].is_number() || !v[1].is_number() || !v[2].is_number())
             throw ShapeError(where_ + ": " + what + " must be three numbers 0..255");
         for (const json& c : v)
-            if (!(std::abs(c.get<double>()) <= kLargestWhole))
-                throw ShapeError(where_ + ": " + what + " is out of range (at most 1e9 either side of 0)");
+            if (!fitsWhole(c.get<double>())) outOfRange(what);
         auto channel = [](const json& c) {
             return static_cast<unsigned char>(std::clamp(static_cast<int>(c.get<double>() + 0.5), 0, 255));
         };
