@@ -1,8 +1,8 @@
 #pragma once
-// Text through SDL_ttf. A font is open only while a text is made, so the
-// backend keeps just the few file-and-size pairs used last (a screen that
-// animates its font size would otherwise open one font per size, for good)
-// and closes them, and the text renderer, when it goes.
+// Text through SDL_ttf. Fonts stay open between texts, but only the few
+// file-and-size pairs used last (a screen that animates its font size would
+// otherwise open one font per size, for good); the backend closes them, and
+// the text renderer, when it goes.
 #include <cstddef>
 #include <list>
 #include <set>
