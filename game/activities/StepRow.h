@@ -6,7 +6,7 @@
 // `row` fill the common shape; the chained setters adjust the rest:
 //
 //   row::tap(7, "pic0", {hide("pic0"), ...}).runsOn("pic0")
-//   row::rub(1, "btn2", "duster1", "dummy1", {908, 380}, ...).through("grid").emitter("dustPart1")
+//   row::rub(1, "btn2", "duster1", "dummy1", {908, 380}, ...).through("grid").withEmitter("dustPart1")
 #include <optional>
 #include <string>
 #include <vector>
