@@ -15,12 +15,16 @@ namespace engine {
 class Node;
 }
 
+// A rub's usual loop and pace, the defaults of a step row's rub as well.
+inline constexpr const char* kRubSound = "sounds/tool/rubbing.mp3";
+inline constexpr double kRubFillStep = 0.004;
+
 // What differs from one rub to the next.
 struct RubValues {
     // Loops from the first contact until the release or the completion.
-    std::string sound = "sounds/tool/rubbing.mp3";
+    std::string sound = kRubSound;
     // Growth of the fill's x scale per counted move: 250 moves fill the bar.
-    double fillStep = 0.004;
+    double fillStep = kRubFillStep;
     // Played once when the rub completes.
     std::string completionSound = "sounds/completion.mp3";
     // Every move in contact, counted or completing (hints away, emitters on).

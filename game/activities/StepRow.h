@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "activities/RubTask.h"
 #include "activities/Script.h"
 
 inline constexpr const char* kSelectionSound = "sounds/selection.mp3";
@@ -20,8 +21,8 @@ inline constexpr const char* kSelectionSound = "sounds/selection.mp3";
 // on each counted move, and on the completing move (the final values; the
 // completion sound and the celebration follow it).
 struct RubCues {
-    std::string sound = "sounds/tool/rubbing.mp3";
-    double fillStep = 0.004;
+    std::string sound = kRubSound;
+    double fillStep = kRubFillStep;
     Script onContact;
     Script onStep;
     Script onFinal;
