@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <thread>
 #include <vector>
@@ -40,18 +41,28 @@ std::string outputOf(std::vector<std::string> args) {
     posix_spawn_file_actions_destroy(&actions);
     ::close(pipeFds[1]);
     std::string out;
+    bool cutOff = false;
     if (error == 0) {
         char buffer[256];
         for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) != 0;) {
             if (n < 0 && errno == EINTR) continue;
-            if (n < 0 || out.size() > 4096) break;
+            if (n < 0) break;
+            if (out.size() > 4096) {
+                cutOff = true;
+                break;
+            }
             out.append(buffer, static_cast<std::size_t>(n));
         }
+    }
+    // Closed before the wait: a program still writing must not block on a
+    // pipe nobody reads, and one that talks on past the limit is stopped.
+    ::close(pipeFds[0]);
+    if (error == 0) {
+        if (cutOff) ::kill(child, SIGKILL);
         int status = 0;
         while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
         }
     }
-    ::close(pipeFds[0]);
     return out;
 }
 }  // namespace

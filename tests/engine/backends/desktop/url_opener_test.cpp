@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
@@ -183,6 +185,18 @@ TEST_F(UrlOpenerTest, TheDesktopIsAskedForASchemeHandler) {
     fs::permissions(folder_ / "xdg-mime", fs::perms::owner_all);
     EXPECT_TRUE(DesktopUrlOpener::desktopHandlesScheme("market"));
     EXPECT_FALSE(DesktopUrlOpener::desktopHandlesScheme("other"));
+}
+
+// A handler query that never stops talking is cut off rather than waited for.
+TEST_F(UrlOpenerTest, AHandlerQueryThatTalksOnIsCutOff) {
+    std::ofstream(folder_ / "xdg-mime") << "#!/bin/sh\n"
+                                           "while echo store.desktop; do :; done\n";
+    fs::permissions(folder_ / "xdg-mime", fs::perms::owner_all);
+    auto answer = std::make_shared<std::promise<bool>>();
+    std::future<bool> answered = answer->get_future();
+    std::thread([answer] { answer->set_value(DesktopUrlOpener::desktopHandlesScheme("market")); }).detach();
+    ASSERT_EQ(answered.wait_for(std::chrono::seconds(20)), std::future_status::ready) << "the query was never cut off";
+    EXPECT_TRUE(answered.get());
 }
 
 TEST_F(UrlOpenerTest, MissingOpenerLogsOneLine) {
