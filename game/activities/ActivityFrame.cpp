@@ -243,9 +243,11 @@ bool ActivityFrame::hits(const Taker& t, Vec2 point) const {
     Node* target = node(t.nodePath());
     if (!target) return false;
     if (t.row->panel.empty()) return target->worldBoundingBox().contains(point);
-    // A button on a panel: the touch in the panel's space against the button's box there.
-    Node* panel = node(t.row->panel);
-    return panel && target->boundingBox().contains(panel->toNodeSpace(toWorldSpace(point)));
+    return hitsOnPanel(target, node(t.row->panel), point);
+}
+
+bool ActivityFrame::hitsOnPanel(const Node* button, const Node* panel, Vec2 point) const {
+    return button && panel && button->boundingBox().contains(panel->toNodeSpace(toWorldSpace(point)));
 }
 
 Node* ActivityFrame::heldNode(const Taker& t) const {

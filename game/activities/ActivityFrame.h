@@ -168,6 +168,9 @@ protected:
     engine::Node* layoutRoot() const { return root_; }
     // Moves a node so its position is the design-space point.
     static void moveTo(engine::Node* node, engine::Vec2 point);
+    // A button on a panel: the touch (in the layer's space) taken into the
+    // panel's space against the button's box there.
+    bool hitsOnPanel(const engine::Node* button, const engine::Node* panel, engine::Vec2 point) const;
 
 private:
     struct Taker;  // a row, or one item of a counted row

@@ -175,7 +175,7 @@ bool GamePlaySceneDressUp::hit(Node* node, Vec2 point) {
 }
 
 bool GamePlaySceneDressUp::hitInGrid(Node* node, Vec2 point) const {
-    return node && node->boundingBox().contains(grid_->toNodeSpace(toWorldSpace(point)));
+    return hitsOnPanel(node, grid_, point);
 }
 
 bool GamePlaySceneDressUp::sceneTouchBegan(Vec2 point) {
