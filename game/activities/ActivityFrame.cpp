@@ -469,17 +469,10 @@ Node* ActivityFrame::node(const std::string& path) const {
     // A broken layout: the path ends in a stand-in hung where it breaks off
     // (requireChild logs it once), so the activity goes on and whatever it
     // keeps of the node lives as long as the layout.
-    Node* at = root_ ? root_ : const_cast<ActivityFrame*>(this);
-    for (std::size_t begin = 0; begin <= path.size();) {
-        const std::size_t end = std::min(path.find('/', begin), path.size());
-        const std::string part = path.substr(begin, end - begin);
-        if (!part.empty()) {
-            Node* next = at->findNamed(part);
-            at = next ? next : at->requireChild(part);
-        }
-        begin = end + 1;
-    }
-    return at;
+    return walkPath(root_ ? root_ : const_cast<ActivityFrame*>(this), path, [](Node* at, const std::string& part) {
+        Node* next = at->findNamed(part);
+        return next ? next : at->requireChild(part);
+    });
 }
 
 void ActivityFrame::showHandAt(Vec2 position) {

@@ -1,5 +1,7 @@
 #include "activities/ScriptRunner.h"
 
+#include <algorithm>
+
 #include "app/Music.h"
 #include "engine/actions/Action.h"
 #include "engine/core/Log.h"
@@ -42,19 +44,22 @@ int CueStage::cueRandom(int count) {
     return engine::engineRandom().between(0, count - 1);
 }
 
-Node* findByPath(Node* root, const std::string& path) {
-    if (!root) return nullptr;
-    if (path == ".") return root;
+Node* walkPath(Node* root, const std::string& path,
+               const std::function<Node*(Node* at, const std::string& part)>& next) {
     Node* at = root;
-    std::size_t begin = 0;
-    while (at && begin <= path.size()) {
-        const std::size_t end = path.find('/', begin);
-        const std::string part = path.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
-        if (!part.empty()) at = at->findNamed(part);
-        if (end == std::string::npos) break;
+    for (std::size_t begin = 0; at && begin <= path.size();) {
+        const std::size_t end = std::min(path.find('/', begin), path.size());
+        const std::string part = path.substr(begin, end - begin);
+        if (!part.empty()) at = next(at, part);
         begin = end + 1;
     }
     return at;
+}
+
+Node* findByPath(Node* root, const std::string& path) {
+    if (!root) return nullptr;
+    if (path == ".") return root;
+    return walkPath(root, path, [](Node* at, const std::string& part) { return at->findNamed(part); });
 }
 
 Node* NodeStage::cueNode(const std::string& path) {

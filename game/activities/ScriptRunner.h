@@ -3,6 +3,7 @@
 // screen that can find nodes by path, knows its timelines by name and plays
 // sounds. Waits become engine waits, so a script runs as one action sequence
 // on a node, and stopping that node's actions stops the script.
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -40,6 +41,10 @@ public:
 
 // The first node along a path below `root` (see CueStage), or nullptr.
 engine::Node* findByPath(engine::Node* root, const std::string& path);
+// Walks a path's parts from `root`: each non-empty part is handed to `next`
+// with the node reached so far; a nullptr answer ends the walk there.
+engine::Node* walkPath(engine::Node* root, const std::string& path,
+                       const std::function<engine::Node*(engine::Node* at, const std::string& part)>& next);
 
 // A stage for any screen: nodes below a root, timelines registered by name,
 // the screen's sound.
