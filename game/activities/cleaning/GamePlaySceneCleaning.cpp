@@ -11,6 +11,8 @@ using namespace cue;
 using Baby = GamePlaySceneCleaning::Baby;
 
 namespace {
+const char* const kVoices = "sounds/tool/speaking/";
+
 FrameConfig cleaningFrame() {
     FrameConfig c;
     c.number = 3;
@@ -18,14 +20,11 @@ FrameConfig cleaningFrame() {
     c.interstitial = FrameConfig::Interstitial::OnEnter;
     c.homeHandPointerPosition = 1;
     c.homeWithInterScene = true;
-    c.nextPosition = {30, 97};
-    c.nextScale = 1.0;
-    c.praiseVoices = "sounds/tool/speaking/";
+    c.praiseVoices = kVoices;
     c.trailAgainAfterRows = true;
     return c;
 }
 
-const char* const kVoices = "sounds/tool/speaking/";
 const char* const kIntoBoxSound = "sounds/tool/dyper-put-in-bin.mp3";
 const char* const kSpongeSound = "sounds/tool/cleaningsponge.mp3";
 const char* const kBrushSound = "sounds/tool/cleaningbrush.mp3";
