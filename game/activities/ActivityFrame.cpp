@@ -453,7 +453,7 @@ Timeline* ActivityFrame::attachTimeline(const std::string& name, const std::stri
 
 Timeline* ActivityFrame::timeline(const std::string& name) const {
     auto it = timelines_.find(name);
-    return it == timelines_.end() ? nullptr : it->second;
+    return it == timelines_.end() ? nullptr : it->second.get();
 }
 
 Node* ActivityFrame::findNode(const std::string& path) const {

@@ -18,6 +18,7 @@
 #include "engine/actions/Action.h"
 #include "engine/core/Ref.h"
 #include "engine/events/Events.h"
+#include "engine/layout/Timeline.h"
 #include "engine/scene/Scene.h"
 #include "screens/loadAd.h"
 
@@ -26,7 +27,6 @@ class Action;
 class ParticleSystem;
 class PhysicsWorld;
 class Sprite;
-class Timeline;
 }  // namespace engine
 class exitMenu;
 
@@ -110,7 +110,7 @@ public:
     virtual std::vector<const std::vector<StepRow>*> stepTables() const { return {&steps()}; }
     std::vector<Script> sceneScripts();
     // Every timeline the scene registered, by name (the asset check reads them).
-    const std::map<std::string, engine::Timeline*>& timelines() const { return timelines_; }
+    const std::map<std::string, engine::RefPtr<engine::Timeline>>& timelines() const { return timelines_; }
 
     bool onTouchBegan(engine::Touch& touch);
     void onTouchMoved(engine::Touch& touch);
@@ -211,7 +211,9 @@ private:
     };
     std::map<std::pair<int, int>, FlightHome> flightsHome_;
     int flightTrips_ = 0;
-    std::map<std::string, engine::Timeline*> timelines_;
+    // Held, so a cue that stops every action of a timeline's node leaves
+    // the name pointing at a paused timeline rather than at freed memory.
+    std::map<std::string, engine::RefPtr<engine::Timeline>> timelines_;
     RubTask rub_;
     engine::Node* root_ = nullptr;
     engine::Sprite* home_ = nullptr;

@@ -25,6 +25,7 @@ public:
 
     void use(std::vector<StepRow> rows) { setSteps(std::move(rows)); }
     using ActivityFrame::layoutRoot;
+    using ActivityFrame::registerTimeline;
     using ActivityFrame::sceneTouchBegan;
 
     static engine::Vec2 toyAt(int n) { return {60.0 + 40 * (n - 1), 520}; }

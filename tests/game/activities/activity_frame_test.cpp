@@ -10,6 +10,7 @@
 #include "app/AssetPaths.h"
 #include "desktop/harness/Harness.h"
 #include "engine/core/Director.h"
+#include "engine/layout/Timeline.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Sprite.h"
@@ -209,6 +210,27 @@ TEST_F(FrameRows, TheHookBeforeTheEndingRunsBeforeThePopup) {
     EXPECT_EQ(probe->endingHooks, 1);
     EXPECT_EQ(probe->popupsAtHook, 0);
     EXPECT_EQ(popupsOn(probe), 1);
+}
+
+// A script may stop every action of a node that runs a timeline (a stopActions
+// cue meant for a shake); the frame still knows that timeline by name, so
+// it must not be freed under the name.
+TEST_F(FrameRows, ATimelineOutlivesTheStoppingOfItsNodesActions) {
+    struct Watched : engine::Timeline {
+        explicit Watched(bool& gone) : Timeline(nullptr), gone_(gone) {}
+        ~Watched() override { gone_ = true; }
+        bool& gone_;
+    };
+    bool gone = false;
+    auto* watched = new Watched(gone);
+    watched->autorelease();
+    n("btn")->runAction(watched);
+    probe->registerTimeline("watched", watched);
+    h.step();  // the pool lets go of it: the node and the frame hold it now
+    probe->runNow({stopActions("btn")});
+    h.step();
+    EXPECT_FALSE(gone);
+    EXPECT_EQ(probe->timeline("watched"), watched);
 }
 
 TEST(PhysicsActivity, SetsUpInItsOwnOrderWithAScreenEdgeThroughWhichBodiesPass) {
