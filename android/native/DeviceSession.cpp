@@ -64,7 +64,9 @@ bool DeviceSession::ready(const char* what) const {
 }
 
 bool DeviceSession::create(const SurfaceSetup& setup) {
-    if (setup.width <= 0 || setup.height <= 0) {
+    // Larger than any screen; a frame beyond it could not even be allocated.
+    constexpr int kLargestSide = 8192;
+    if (setup.width <= 0 || setup.height <= 0 || setup.width > kLargestSide || setup.height > kLargestSide) {
         sessionLog(LogLevel::Error, "a surface of " + std::to_string(setup.width) + " x " +
                                         std::to_string(setup.height) + " pixels cannot show the game");
         return false;

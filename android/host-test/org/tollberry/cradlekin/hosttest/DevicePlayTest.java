@@ -66,6 +66,9 @@ public final class DevicePlayTest {
         check(!GameLibrary.step(), "a step before create runs nothing");
         check(!GameLibrary.create(activity, WIDTH, 0, assets.toString(), writable, settingsFolder.toString()),
                 "a surface of no size is refused");
+        check(!GameLibrary.create(activity, Integer.MAX_VALUE, Integer.MAX_VALUE, assets.toString(), writable,
+                        settingsFolder.toString()),
+                "a surface larger than any screen is refused");
         check(GameLibrary.create(activity, WIDTH, HEIGHT, assets.toString(), writable, settingsFolder.toString()),
                 "create");
         check(!GameLibrary.frame(ByteBuffer.allocate(WIDTH * HEIGHT * 4)), "a heap buffer is refused");
