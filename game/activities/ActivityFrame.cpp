@@ -518,6 +518,7 @@ void ActivityFrame::homeAction() {
     stopAllActions();
     stopAllEffect();
     playEffect(kSelectionSound, false);
+    silenceEffects();
     director.settings().setInt(keys::kHandPointerPosition, config_.homeHandPointerPosition);
     if (config_.homeWithInterScene)
         runWithInterScene(MainMenu::createScene());
@@ -536,6 +537,7 @@ void ActivityFrame::nextAction() {
     stopAllActions();
     stopAllEffect();
     playEffect(kSelectionSound, false);
+    silenceEffects();
     runScene(createActivityScene(target));
 }
 

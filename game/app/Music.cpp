@@ -28,6 +28,7 @@ void Music::playbackGroundMusic(const std::string& name) {
 }
 
 unsigned Music::playEffect(const std::string& name, bool loop) {
+    if (effectsSilenced_) return 0;
     return Director::instance().audio().playEffect(name, loop, 1.0f, 0.0f, 1.0f);
 }
 

@@ -25,6 +25,10 @@ public:
     void playbackGroundMusic(const std::string& name);
     unsigned playEffect(const std::string& name, bool loop);
     void stopAllEffect();
+    // From here on this screen plays no effects: a screen that leaves still runs the
+    // cues pending on its nodes through the fade, and a sound one of them started
+    // there (a tool's loop) would sound on in the next scene.
+    void silenceEffects() { effectsSilenced_ = true; }
 
     // The sound button.
     void addSoundButton(double x, double y, engine::Layer* layer);
@@ -52,6 +56,7 @@ public:
 
 private:
     bool soundOn_ = true;
+    bool effectsSilenced_ = false;
     engine::MenuItem* soundItem_ = nullptr;
     engine::Menu* soundMenu_ = nullptr;
     engine::SettingsStore* store_ = nullptr;
