@@ -519,6 +519,7 @@ void ActivityFrame::homeAction() {
     stopAllEffect();
     playEffect(kSelectionSound, false);
     silenceEffects();
+    runner_.halt();
     director.settings().setInt(keys::kHandPointerPosition, config_.homeHandPointerPosition);
     if (config_.homeWithInterScene)
         runWithInterScene(MainMenu::createScene());
@@ -538,6 +539,7 @@ void ActivityFrame::nextAction() {
     stopAllEffect();
     playEffect(kSelectionSound, false);
     silenceEffects();
+    runner_.halt();
     runScene(createActivityScene(target));
 }
 

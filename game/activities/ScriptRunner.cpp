@@ -76,6 +76,7 @@ engine::Timeline* NodeStage::cueTimeline(const std::string& name) {
 // --- the cues ----------------------------------------------------------------------------
 void ScriptRunner::apply(const Cue& c) {
     using K = Cue::Kind;
+    if (halted_) return;
     Music& music = stage_.cueMusic();
     switch (c.kind) {
         case K::Wait:

@@ -78,8 +78,13 @@ public:
     void append(const Script& script, std::vector<engine::Action*>& actions);
     // The script repeated endlessly on `on` (idle animations).
     void repeat(const Script& script, engine::Node* on = nullptr);
+    // From here on every cue does nothing, also those of sequences already
+    // running: a screen that leaves lets the cues pending on its nodes run out
+    // through the fade without their effects (a popup, an ad, the gate).
+    void halt() { halted_ = true; }
 
 private:
     void applyToNodes(const Cue& cue);
     CueStage& stage_;
+    bool halted_ = false;
 };

@@ -313,6 +313,31 @@ TEST(Playground, HomeAsksForAnInterstitialAndLeavesHalfASecondLater) {
     EXPECT_EQ(g.p.h().settings().getInt("HandPointerPosition", 0), 1);
 }
 
+// Home tapped just before the ending: the scene leaves during the ending's
+// wait, and the ending (the popup, the host's ad) does not follow it into the
+// fade: from the switch to the menu's start the host hears nothing more.
+TEST(Playground, HomeJustBeforeTheEndingLeavesWithoutItsAd) {
+    harness::Options o;
+    o.hostConfig = hostFile("play-host-home.json", R"({"isChartboostAdsReady": true, "showAd": null, "loadAd": null})");
+    Playground g(o);
+    g.openStation(5);
+    g.rideStation(5);
+    const double done = g.take(Play::doneStep(5));
+    g.p.h().wait(done + 1.1 - g.p.h().time());  // the home action comes 0.5 s later, the ending 0.2 s after that
+    g.p.h().tap("home");
+    ASSERT_TRUE(g.p.h().expectScene("MainMenu", 2));
+    const auto trace = g.p.h().trace();
+    std::size_t at = trace.size();
+    while (at > 0 && trace[at - 1]["ev"] != "switch") --at;
+    const int switchFrame = trace[at - 1]["frame"];
+    std::string heard;
+    for (std::size_t i = at; i < trace.size(); ++i)
+        if (trace[i]["ev"] == "host" && trace[i]["frame"] > switchFrame)
+            heard += trace[i]["method"].get<std::string>() + " ";
+    EXPECT_EQ(heard, "");
+    std::filesystem::remove(std::filesystem::path(testing::TempDir()) / "play-host-home.json");
+}
+
 // Next leaves for the feeding at any moment; while the build has none, the
 // tap changes nothing but one log line.
 TEST(Playground, NextLeavesForTheFeedingAtAnyMoment) {
