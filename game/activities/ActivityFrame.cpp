@@ -181,6 +181,7 @@ Vec2 ActivityFrame::touchPoint(const Touch& touch) const {
 }
 
 bool ActivityFrame::onTouchBegan(Touch& touch) {
+    if (isAnotherFinger(touch)) return false;
     auto& director = Director::instance();
     // The gate is only logged here: the armed steps decide.
     logDebug(" __ " + std::to_string(director.settings().getBool(keys::kTouchState, true) ? 1 : 0) + "  __ e = 0");
@@ -195,21 +196,26 @@ bool ActivityFrame::onTouchBegan(Touch& touch) {
         nextAction();
         return false;
     }
-    return sceneTouchBegan(point);
+    const bool claimed = sceneTouchBegan(point);
+    if (!dragging_.empty()) holder_ = touch.id;
+    return claimed;
 }
 
 void ActivityFrame::onTouchMoved(Touch& touch) {
+    if (isAnotherFinger(touch)) return;
     const Vec2 point = touchPoint(touch);
     trail_->setPosition(point);
     sceneTouchMoved(point);
 }
 
 void ActivityFrame::onTouchEnded(Touch& touch) {
+    if (isAnotherFinger(touch)) return;
     trail_->stop();
     sceneTouchEnded(touchPoint(touch));
 }
 
 void ActivityFrame::onTouchCancelled(Touch& touch) {
+    if (isAnotherFinger(touch)) return;
     onTouchEnded(touch);
     if (!config_.physics) trail_->stop();
 }

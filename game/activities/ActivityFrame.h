@@ -202,6 +202,10 @@ private:
     std::vector<StepRow> rows_;
     std::set<std::pair<int, int>> armed_;
     std::set<std::pair<int, int>> dragging_;
+    // The finger that holds the tools being dragged: while it does, another
+    // finger (a palm, the other hand) neither takes nor moves nor lets go.
+    int holder_ = 0;
+    bool isAnotherFinger(const engine::Touch& touch) const { return !dragging_.empty() && touch.id != holder_; }
     std::map<int, int> counts_;
     // Tools flying home after a let-go, by (step, item): the flight and the
     // trip number its home script checks before it runs.
