@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "DressUpPlay.h"
+#include "engine/core/Director.h"
 #include "engine/layout/Timeline.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
@@ -248,6 +249,26 @@ TEST(DressUp, LettingGoElsewhereFliesTheItemBackAndPutsNothingOn) {
     EXPECT_EQ(wardrobeState(p), before);
     EXPECT_FALSE(p.node("grid")->isVisible()) << "the panel stays closed";
     EXPECT_EQ(plays(p, "sounds/tool/dress/[0-4]\\.mp3"), 0);
+}
+
+// A second finger lifted elsewhere while an item is under the first one is no
+// let-go: the item stays picked, and the first finger puts it on.
+TEST(DressUp, ASecondFingerLeavesThePickedItemWithTheFirst) {
+    DressUpPlay p;
+    p.pick(0, 4);
+    for (auto kind : {engine::InputEvent::Kind::TouchBegan, engine::InputEvent::Kind::TouchMoved,
+                      engine::InputEvent::Kind::TouchEnded}) {
+        engine::InputEvent e{};
+        e.kind = kind;
+        e.touchId = 1;
+        e.viewPoint = engine::Director::instance().designToView(Vec2{660, 520});
+        engine::Director::instance().queueInput(e);
+        p.h().wait(1.0 / 30);
+    }
+    EXPECT_TRUE(p.scene()->isPicked());
+    p.carryOntoBaby();
+    p.h().wait(1);
+    EXPECT_EQ(p.skinPicture(Figure::BoyFront, "upperDress"), "DressUp/item_0/4.png");
 }
 
 TEST(DressUp, SwitchingToTheGirlAndBackKeepsWhatEachWears) {
