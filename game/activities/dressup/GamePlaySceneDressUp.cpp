@@ -149,8 +149,12 @@ Sprite* GamePlaySceneDressUp::thumbnail(int category, int page, int slot) const 
 // the baby it glides to its category's put-on point (dropPicked); let go
 // anywhere else it flies back to its rest place and hides.
 StepRow GamePlaySceneDressUp::carryRow() {
-    return row::drag(kCarry, "selecItem", "rect", kPark, {}, {run([this] { dropPicked(); })},
-                     {hide("selecItem"), run([this] { parked_ = true; })})
+    return row::drag({.step = kCarry,
+                      .tool = "selecItem",
+                      .zone = "rect",
+                      .home = kPark,
+                      .onDrop = {run([this] { dropPicked(); })},
+                      .onHome = {hide("selecItem"), run([this] { parked_ = true; })}})
         .flying(0.25)
         .withSound("")
         .lettingGo({disarm(kCarry), run([this] {
