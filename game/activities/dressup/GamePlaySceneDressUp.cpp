@@ -2,6 +2,7 @@
 
 #include "engine/actions/Action.h"
 #include "engine/core/Director.h"
+#include "engine/core/Log.h"
 #include "engine/layout/Layout.h"
 #include "engine/layout/Timeline.h"
 #include "engine/particles/ParticleSystem.h"
@@ -82,12 +83,28 @@ void GamePlaySceneDressUp::buildScene() {
     down_ = node("grid/down");
     rect_ = node("rect");
     select_ = {node("select1"), node("select2")};
-    floating_ = dynamic_cast<Sprite*>(node("selecItem"));
-    if (!floating_) floating_ = Sprite::create(itemPicture(0, 1, true));  // a broken layout: a stand-in
+    findFloatingItem();
     floating_->setVisible(false);
     floating_->setLocalZ(1);
     buildThumbnails();
     setSteps({carryRow()});
+}
+
+// The floating item is the layout's sprite "selecItem". A layout whose
+// "selecItem" is no sprite (or is missing) gets a sprite in that node's
+// place and under its name, held by the node's parent, so every cue on
+// "selecItem" reaches the item the finger carries.
+void GamePlaySceneDressUp::findFloatingItem() {
+    Node* placed = node("selecItem");
+    floating_ = dynamic_cast<Sprite*>(placed);
+    if (floating_) return;
+    if (!placed->isStandIn()) engine::log(engine::LogLevel::Warning, "asset", "dress-up \"selecItem\" is not a sprite");
+    Node* parent = placed->parent() ? placed->parent() : layoutRoot();
+    floating_ = Sprite::create(itemPicture(0, 1, true));
+    floating_->setName("selecItem");
+    floating_->setPosition(placed->position());
+    parent->removeChild(placed);
+    parent->addChild(floating_);
 }
 
 // Each figure runs two timelines of its file: one plays "Breathing" for ever,
@@ -183,7 +200,13 @@ bool GamePlaySceneDressUp::hitInGrid(Node* node, Vec2 point) const {
 }
 
 bool GamePlaySceneDressUp::sceneTouchBegan(Vec2 point) {
-    if (cameraButton() && cameraButton()->isVisible() && hit(cameraButton(), point)) takePhoto();
+    if (cameraButton() && cameraButton()->isVisible() && hit(cameraButton(), point)) {
+        // While a switch moves the babies the room is half empty: the photo waits for the switch.
+        if (switching_)
+            photoAfterSwitch_ = true;
+        else
+            takePhoto();
+    }
     if (switchEnabled_[0] && hit(select_[0], point))
         switchTo(Baby::Girl);
     else if (switchEnabled_[1] && hit(select_[1], point))
@@ -298,22 +321,32 @@ void GamePlaySceneDressUp::switchTo(Baby baby) {
     // A switch back within the two seconds cancels what this one still had
     // to do, so only the baby on view shows in the mirror and answers.
     if (pendingSwitch_) stopAction(pendingSwitch_.get());
+    switching_ = true;
     pendingSwitch_ = engine::seq({engine::wait(1), engine::call([roomOfBaby] { roomOfBaby->setVisible(true); }),
-                                  engine::wait(1), engine::call([this, baby] { enableBaby(baby, true); })});
+                                  engine::wait(1), engine::call([this, baby] {
+                                      enableBaby(baby, true);
+                                      switching_ = false;
+                                      if (!photoAfterSwitch_) return;
+                                      photoAfterSwitch_ = false;
+                                      takePhoto();
+                                  })});
     runAction(pendingSwitch_.get());
 }
 
 // --- the photo ------------------------------------------------------------------------------
+// The room and the babies alone: the frame's interface, the panel, the
+// switch and category buttons, and an item the finger let go that still
+// glides (onto the baby or back to its rest place) stay out of the picture.
 void GamePlaySceneDressUp::takePhoto() {
     disableSceneTouch();
     playEffect(kCamera, false);
     for (Node* button : buttons_) button->setVisible(false);
     for (Node* n : {grid_, mainGrid_, select_[0], select_[1]}) n->setVisible(false);
+    floatingShown_ = floating_->isVisible();
+    floating_->setVisible(false);
     // The finger's sparkle, just started by this very tap, is no part of the picture either.
     // The back key's dialog lets the camera tap through; if it is open, it stays out of the picture too.
-    for (Node* n : std::initializer_list<Node*>{homeButton(), cameraButton(), nextButton(), trail(), exitDialog()})
-        if (n) n->setVisible(false);
-    hideSoundBtn();
+    setInterfaceVisible(false);
     setScale(1);
     auto& director = engine::Director::instance();
     director.textures().purge();
@@ -329,7 +362,7 @@ void GamePlaySceneDressUp::onScreenShot(bool, const std::string&) {
     mainGrid_->setVisible(true);
     select_[0]->setVisible(switchEnabled_[0]);
     select_[1]->setVisible(switchEnabled_[1]);
-    for (Node* n : std::initializer_list<Node*>{homeButton(), cameraButton(), nextButton(), trail(), exitDialog()})
-        if (n) n->setVisible(true);
-    showSoundBtn();
+    // Unless it landed meanwhile and hid itself.
+    if (floatingShown_ && (picked_ || !parked_)) floating_->setVisible(true);
+    setInterfaceVisible(true);
 }

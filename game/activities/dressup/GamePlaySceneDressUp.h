@@ -46,6 +46,7 @@ protected:
 
 private:
     StepRow carryRow();
+    void findFloatingItem();
     void findFigures();
     void buildThumbnails();
     void showPage();
@@ -74,6 +75,9 @@ private:
     // a released one flies back.
     bool parked_ = true;
     engine::RefPtr<engine::Action> pendingSwitch_;
+    bool switching_ = false;         // a switch still moves the babies
+    bool photoAfterSwitch_ = false;  // the camera was tapped meanwhile
+    bool floatingShown_ = false;     // the floating item showed when the photo was taken
 
     engine::Node* grid_ = nullptr;
     engine::Node* up_ = nullptr;
