@@ -6,8 +6,8 @@ namespace harness {
 
 class Harness;
 
-// Hands the host's address overrides to the game, then runs the game's
-// launch hook on a fresh application object.
+// Runs the launch hook of the game's application object, which the harness
+// installed with the host's addresses.
 void launchGame();
 void launchDemo();
 // The harness's background() / foreground() reach the game's hooks.

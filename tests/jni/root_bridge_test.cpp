@@ -29,10 +29,10 @@ protected:
         ASSERT_NE(env_, nullptr);
         callStatic("reset");
     }
-    // A harness whose host is the Java class; the bridge made afresh on it.
+    // The harness's host becomes the Java class; the run's bridge, made on
+    // first use, asks it for the device id.
     void useHost(const char* classPath) {
         Director::instance().host().setBackend(std::make_unique<engine::JniHostBackend>(jni_test::vm(), classPath));
-        Root::forgetInstance();
     }
     int field(const char* name) {
         jclass c = env_->FindClass(kRecordingHost);
