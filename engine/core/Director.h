@@ -18,7 +18,9 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Trace.h"
-#include "engine/events/Events.h"
+#include "engine/events/Acceleration.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/Touch.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture.h"
 

@@ -6,7 +6,7 @@
 #include "desktop/harness/Harness.h"
 #include "desktop/harness/Launch.h"
 #include "engine/core/Director.h"
-#include "engine/events/Events.h"
+#include "engine/events/KeyCodes.h"
 #include "engine/scene/Scene.h"
 #include "screens/ActivitySequence.h"
 

@@ -10,7 +10,7 @@
 #include "desktop/harness/Launch.h"
 #include "engine/backends/jni/JniHostBackend.h"
 #include "engine/core/Director.h"
-#include "engine/events/Events.h"
+#include "engine/events/KeyCodes.h"
 #include "engine/services/Host.h"
 #include "jni/test_jvm.h"
 #include "promotion/Root.h"
