@@ -2,6 +2,23 @@
 // pixels, compiled once for each instruction set Highway knows here and
 // picked at run time for the CPU. Two channels share a 32-bit lane as two
 // 16-bit halves, so every product of two bytes fits its half.
+//
+// Arm's scalable vectors (SVE) have no size the compiler knows, which sets
+// the rules a kernel here keeps so that every target compiles:
+// - A vector lives only in a local variable, a parameter or a return value;
+//   never in a struct member, class field, array, pair or tuple. Lambdas
+//   capture vectors by reference, never by copy. A helper with two results
+//   hands them back through reference parameters.
+// - State that must persist outside a vector is stored to a lane array of
+//   plain integers (alignas(64) std::uint32_t lanes[kTailLanes]).
+// - The lane count is known only at run time: step loops by Lanes(d) and
+//   size buffers by kTailLanes, never by sizeof a vector.
+// - A span's last, partial vector is staged in a tail buffer (EachVector),
+//   so no lane reads or writes past the span.
+// - The arithmetic is PixelMath.h's, exact to the byte: the pixels test holds
+//   every compiled target to the scalar reference with no tolerance.
+// `aarch64-linux-gnu-g++ -std=c++20 -I. -c engine/render/SpanKernelsVector.cpp`
+// checks a change in seconds: GCC builds the SVE targets beside NEON.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "engine/render/SpanKernelsVector.cpp"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
