@@ -1,7 +1,6 @@
 #include "desktop/harness/Launch.h"
 
 #include "app/GameApplication.h"
-#include "desktop/demo/DemoScene.h"
 #include "desktop/harness/Harness.h"
 
 namespace harness {
@@ -10,10 +9,6 @@ void launchGame() {
     GameApplication* app = GameApplication::instance();
     if (!app) app = GameApplication::install();
     app->applicationDidFinishLaunching();
-}
-
-void launchDemo() {
-    demo::runDemo();
 }
 
 void connectLifecycle(Harness& harness) {

@@ -1,4 +1,4 @@
-#include "desktop/demo/DemoScene.h"
+#include "examples/demo/DemoScene.h"
 
 #include <array>
 
