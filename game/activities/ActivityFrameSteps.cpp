@@ -3,6 +3,8 @@
 // the rub task).
 #include "activities/ActivityFrame.h"
 #include "engine/actions/Action.h"
+#include "engine/actions/MoveTo.h"
+#include "engine/actions/Shorthands.h"
 #include "engine/particles/ParticleSystem.h"
 
 using namespace engine;
