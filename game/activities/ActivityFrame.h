@@ -104,7 +104,7 @@ public:
     void beginDrag(int step, int item = 0);
     // The frame's buttons, the sound button, the trail and the exit dialog,
     // hidden or shown again (a photo of the scene alone).
-    void setInterfaceVisible(bool visible);
+    virtual void setInterfaceVisible(bool visible);
 
     // --- the frame's members, for scenes and tests --------------------------------
     engine::Sprite* homeButton() const { return chrome_.home(); }
