@@ -53,7 +53,7 @@ struct CountedItem {
     engine::Vec2 home;
     Script onGrab;  // after the row's onGrab
     Script onDone;  // when this item's gesture succeeds, before the row's onEach or onLast
-    Script onHome;  // after its flight home, before the row's onHome
+    Script onHome;  // as it lands home after a let-go, before the row's onHome
     StepHint hint;  // its own hint (a toy's pulse); the row's when unset
 };
 
