@@ -6,9 +6,14 @@
 
 #include "app/Keys.h"
 #include "engine/actions/Action.h"
+#include "engine/actions/Shorthands.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/KeyCodes.h"
+#include "engine/events/KeyListener.h"
+#include "engine/events/TouchListener.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/Settings.h"
 

@@ -14,7 +14,7 @@
 
 #include "app/Music.h"
 #include "engine/core/Ref.h"
-#include "engine/events/Events.h"
+#include "engine/events/Touch.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "engine/events/Events.h"
+#include "engine/events/KeyCodes.h"
 #include "game/screens/ShellRun.h"
 #include "screens/GrownUpGate.h"
 
