@@ -33,7 +33,7 @@ const Vec2 kCloseAt{752, 572};
 constexpr double kWordsY = 444, kWordsX = 480, kWordsApart = 180;
 // The keypad: 1 2 3 on top, as on a phone.
 constexpr double kKeysTopY = 340, kKeysX = 480, kKeysApartX = 124, kKeysApartY = 98;
-constexpr double kMatchedOpacity = 0.4;
+constexpr int kMatchedOpacity = 100;  // of 255: a matched word fades, still readable
 // Above the screen and its popups; below the exit dialog, the game's one overlay.
 constexpr double kGlobalZ = 20;
 constexpr int kGateZ = 40;

@@ -71,6 +71,9 @@ TEST_F(Gate, TheRightNumbersInOrderOpenTheWay) {
         EXPECT_NE(answer[0], answer[2]);
         EXPECT_EQ(run().node("gateWord1")["tex"], "grownUpGate/word" + std::to_string(answer[0]) + ".png");
         tapKey(answer[0]);
+        const int faded = run().node("gateWord1")["opacity"];  // of 255
+        EXPECT_GT(faded, 50) << "a matched word stays readable";
+        EXPECT_LT(faded, 160) << "and fades, so the grown-up sees where they are";
         tapKey(answer[1]);
         EXPECT_EQ(opened(way), 0u) << way.button << ": two of three is not enough";
         tapKey(answer[2]);
