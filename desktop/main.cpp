@@ -34,15 +34,15 @@ constexpr int kWindowWidth = 960, kWindowHeight = 640;
 constexpr double kHeadlessDefaultSeconds = 10;
 constexpr double kScreenshotEverySeconds = 2;
 
-// The build's assets next to the executable, when no --assets is given.
+// The assets beside the program (a build's or an installed tree's), when no
+// --assets is given.
 void preferAssetsNextToBinary(harness::HostOptions& o, const std::vector<std::string>& args) {
     for (const auto& a : args)
         if (a == "--assets" || a.rfind("--assets=", 0) == 0) return;
     if (char* base = SDL_GetBasePath()) {
-        fs::path beside = fs::path(base) / ".." / "assets";
+        auto beside = harness::assetsBesideProgram(base);
         SDL_free(base);
-        std::error_code ec;
-        if (fs::is_directory(beside, ec)) o.run.assets = fs::weakly_canonical(beside, ec).string();
+        if (beside) o.run.assets = *beside;
     }
 }
 
