@@ -74,6 +74,8 @@ public:
     // of a monotonic clock): the first tick, and the first after the
     // foreground, runs one; at most kMostStepsPerTick. True when one ran.
     bool tick(std::int64_t nanoTime);
+    // The fixed steps run since the launch.
+    long stepCount() const { return engine::Director::instance().frame(); }
 
     // The frame copyFrame hands over: 960 x 640 (the design size) unless
     // setFrameSize asked for another. Touches stay in surface pixels.

@@ -203,6 +203,10 @@ JNIEXPORT jboolean JNICALL Java_org_tollberry_cradlekin_GameLibrary_tick(JNIEnv*
     return onGameThread(env, [nanoTime] { return session().tick(nanoTime); });
 }
 
+JNIEXPORT jlong JNICALL Java_org_tollberry_cradlekin_GameLibrary_stepCount(JNIEnv*, jclass) {
+    return session().stepCount();
+}
+
 JNIEXPORT jint JNICALL Java_org_tollberry_cradlekin_GameLibrary_frameWidth(JNIEnv*, jclass) {
     return session().frameWidth();
 }
