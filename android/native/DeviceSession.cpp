@@ -10,6 +10,7 @@
 #include "engine/backends/desktop/XmlSettingsBackend.h"
 #include "engine/core/Log.h"
 #include "engine/core/OutsideText.h"
+#include "engine/events/KeyCodes.h"
 #include "engine/render/Rasterizer.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Assets.h"

@@ -12,7 +12,10 @@
 
 #include "android/native/DeviceSession.h"
 #include "engine/core/Director.h"
-#include "engine/events/Events.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/KeyCodes.h"
+#include "engine/events/KeyListener.h"
+#include "engine/events/TouchListener.h"
 #include "engine/services/Settings.h"
 #include "support/LogCatcher.h"
 #include "support/ScratchFolder.h"
