@@ -19,8 +19,8 @@
 #include "desktop/harness/Launch.h"
 #include "desktop/harness/Script.h"
 #include "engine/backends/curl/CurlHttpBackend.h"
+#include "engine/backends/freetype/FreeTypeFontBackend.h"
 #include "engine/backends/sdl/SdlAudioBackend.h"
-#include "engine/backends/sdl/SdlFontBackend.h"
 #include "engine/core/Director.h"
 #include "engine/render/Rasterizer.h"
 #include "engine/services/Http.h"
@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
     }
     preferAssetsNextToBinary(o, args);
     o.run.logToStderr = true;
-    o.run.fonts = [] { return std::make_unique<engine::SdlFontBackend>(); };
+    o.run.fonts = [] { return std::make_unique<engine::FreeTypeFontBackend>(); };
     // The host talks to the real network.
     o.run.network = [] { return std::make_unique<engine::CurlHttpBackend>(); };
 

@@ -193,4 +193,16 @@ void SdlAudioBackend::stopAllEffects() {
     effectChannel_.clear();
 }
 
+void SdlAudioBackend::pauseAll() {
+    if (!open_) return;
+    Mix_Pause(-1);
+    Mix_PauseMusic();
+}
+
+void SdlAudioBackend::resumeAll() {
+    if (!open_) return;
+    Mix_Resume(-1);
+    Mix_ResumeMusic();
+}
+
 }  // namespace engine

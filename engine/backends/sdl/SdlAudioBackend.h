@@ -36,6 +36,8 @@ public:
     void playEffect(unsigned id, const std::string& name, bool loop, float pitch, float pan, float gain) override;
     void stopEffect(unsigned id) override;
     void stopAllEffects() override;
+    void pauseAll() override;
+    void resumeAll() override;
 
     // What the mixer is doing now (tests and diagnostics).
     bool hasDevice() const { return open_; }
