@@ -6,12 +6,12 @@
 include(GNUInstallDirs)
 
 install(TARGETS cradlekin RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-# Only what the generator writes; the build's own files in that folder
-# (CMake's, the generator's manifest and stamp) stay behind.
+# What the generator writes, whatever kinds of file it makes; the build's own
+# files in that folder (CMake's, the generator's manifest, stamp and source list)
+# stay behind.
 install(DIRECTORY ${PROJECT_BINARY_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/cradlekin
-        FILES_MATCHING PATTERN "*.png" PATTERN "*.csb" PATTERN "*.plist" PATTERN "*.mp3" PATTERN "*.ogg"
-                       PATTERN "*.wav"
-        PATTERN "CMakeFiles" EXCLUDE)
+        PATTERN "CMakeFiles" EXCLUDE PATTERN "*.cmake" EXCLUDE PATTERN ".assetgen-manifest.json" EXCLUDE
+        PATTERN ".stamp" EXCLUDE PATTERN "asset-sources.txt" EXCLUDE)
 install(FILES ${PROJECT_SOURCE_DIR}/desktop/cradlekin.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_BINARY_DIR}/assets/icons/cradlekin.png
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/256x256/apps)
@@ -28,8 +28,7 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # cradlekin_VERSION_ARCH.deb
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Text is drawn in DejaVu Sans (engine/scene/Label.cpp); store and web
+# Text is drawn in the DejaVu Sans copied among the assets; store and web
 # addresses open with the desktop's opener.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 include(CPack)

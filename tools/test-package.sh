@@ -24,14 +24,15 @@ fail() {
 }
 entry="$root/usr/share/applications/cradlekin.desktop"
 for f in usr/bin/cradlekin usr/share/applications/cradlekin.desktop \
-  usr/share/icons/hicolor/256x256/apps/cradlekin.png usr/share/cradlekin/scenes/MainScene.csb; do
+  usr/share/icons/hicolor/256x256/apps/cradlekin.png usr/share/cradlekin/scenes/MainScene.csb \
+  usr/share/cradlekin/fonts/DejaVuSans.ttf; do
   [ -f "$root/$f" ] || fail "the package has no $f"
 done
 if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$entry" || fail "the menu entry is not valid"; fi
 grep -qx 'Exec=cradlekin' "$entry" || fail "the menu entry does not start cradlekin"
 grep -qx 'Icon=cradlekin' "$entry" || fail "the menu entry does not name the icon cradlekin"
-stray=$(find "$root/usr/share/cradlekin" -type f ! -name '*.png' ! -name '*.csb' ! -name '*.plist' ! -name '*.mp3' \
-  ! -name '*.ogg' ! -name '*.wav')
+stray=$(find "$root/usr/share/cradlekin" -name CMakeFiles -o -name '*.cmake' -o -name '.assetgen-manifest.json' \
+  -o -name .stamp -o -name asset-sources.txt)
 [ -z "$stray" ] || fail "build files in the package: $stray"
 
 # No option at all: the assets beside the program must serve (the build's are
