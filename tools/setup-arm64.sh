@@ -49,7 +49,12 @@ if [ ! -x "$jdk/java-home/bin/java" ]; then
   echo "setup-arm64: unpacking an arm64 JDK into $jdk/"
   apt_update
   rm -rf "$jdk" && mkdir -p "$jdk/debs" "$jdk/root"
-  (cd "$jdk/debs" && apt-get download -qq "${jdk_packages[@]}" 2>/dev/null)
+  # As root apt warns that it downloads unsandboxed; nothing else goes unsaid.
+  (cd "$jdk/debs" && apt-get download -qq "${jdk_packages[@]}" 2>&1 | grep -v "unsandboxed" >&2 || true)
+  if [ "$(find "$jdk/debs" -name '*.deb' | wc -l)" -ne "${#jdk_packages[@]}" ]; then
+    echo "setup-arm64: could not download ${jdk_packages[*]}" >&2
+    exit 1
+  fi
   for deb in "$jdk"/debs/*.deb; do dpkg-deb -x "$deb" "$jdk/root"; done
   rm -rf "$jdk/debs"
   ln -s "root/usr/lib/jvm/$(cd "$jdk/root/usr/lib/jvm" && find . -maxdepth 1 -type d -name "java-*-arm64" -printf "%f\n" | head -1)" "$jdk/java-home"
