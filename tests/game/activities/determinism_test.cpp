@@ -17,7 +17,6 @@
 #include "desktop/harness/Harness.h"
 #include "desktop/harness/Launch.h"
 #include "engine/render/Image.h"
-#include "promotion/Root.h"
 #include "support/ScratchFolder.h"
 
 namespace {
@@ -58,7 +57,6 @@ struct GameRun {
 // screenshots: where the autoplay's pictures go; empty: none are taken.
 GameRun playTheGame(const std::string& screenshots = "") {
     harness::Harness h;
-    Root::forgetInstance();  // the ad bridge lives as long as the process; a new run asks the host afresh
     harness::connectLifecycle(h);
     h.launch(harness::launchGame);
     const harness::ScriptResult result = harness::autoplayScript(screenshots).run(h);
