@@ -8,13 +8,44 @@
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/render/BakedPicture.h"
 #include "engine/render/PixelMath.h"
 
 namespace engine {
 namespace {
 constexpr int kPlaceholderSide = 64;
 constexpr int kPlaceholderSquare = 8;
+
+// Whether the baked file is there and was written no earlier than the PNG (a
+// picture edited after baking is read from its PNG). Equal times count as
+// fresh: copying or unpacking assets may give every file the same time.
+bool bakedIsFresh(const std::string& baked, const std::string& png) {
+    std::error_code bakedError, pngError;
+    const auto bakedTime = std::filesystem::last_write_time(baked, bakedError);
+    const auto pngTime = std::filesystem::last_write_time(png, pngError);
+    return !bakedError && !pngError && bakedTime >= pngTime;
+}
+
+void reportBrokenBaked(const std::string& path, const LoadedPicture& loaded) {
+    if (!loaded.bakedProblem.empty())
+        logAssetProblem("broken baked picture \"" + bakedPathFor(path) + "\" (" + loaded.bakedProblem +
+                        "); reading its PNG");
+}
 }  // namespace
+
+LoadedPicture loadPicture(const std::string& path) {
+    LoadedPicture loaded;
+    if (const std::string baked = bakedPathFor(path); !baked.empty() && bakedIsFresh(baked, path)) {
+        if (auto bytes = readFileBytes(baked); !bytes) {
+            loaded.bakedProblem = "cannot be read";
+        } else if (auto pixels = decodeBakedPicture(*bytes, loaded.bakedProblem)) {
+            loaded.pixels = std::make_shared<const TexturePixels>(std::move(*pixels));
+            return loaded;
+        }
+    }
+    if (auto image = loadImage(path); image && !image->empty()) loaded.pixels = premultiplied(std::move(*image));
+    return loaded;
+}
 
 std::shared_ptr<const TexturePixels> premultiplied(Image straight) {
     auto pixels = std::make_shared<TexturePixels>();
@@ -95,12 +126,12 @@ std::shared_ptr<const TexturePixels> TextureCache::decodedPixels(const std::stri
         }
         forget(it);
     }
-    auto image = loadImage(path);
+    LoadedPicture loaded = loadPicture(path);
     ++decodes_;
-    if (!image || image->empty()) return nullptr;
-    auto pixels = premultiplied(std::move(*image));
-    if (stamped) keep(path, pixels, stamp, fileSize);
-    return pixels;
+    reportBrokenBaked(path, loaded);
+    if (!loaded.pixels) return nullptr;
+    if (stamped) keep(path, loaded.pixels, stamp, fileSize);
+    return loaded.pixels;
 }
 
 bool TextureCache::keptAndFresh(const std::string& path, std::filesystem::file_time_type stamp,
@@ -114,7 +145,7 @@ void TextureCache::prefetch(const std::vector<std::string>& names) {
         std::string path;
         std::filesystem::file_time_type stamp;
         std::uintmax_t fileSize = 0;
-        std::shared_ptr<const TexturePixels> pixels;
+        LoadedPicture loaded;
     };
     std::vector<Job> jobs;
     std::unordered_set<std::string> queued;
@@ -123,8 +154,10 @@ void TextureCache::prefetch(const std::vector<std::string>& names) {
         auto path = files_.resolve(name);
         if (!path || !queued.insert(*path).second) continue;
         std::error_code timeError, sizeError;
-        Job job{*path, std::filesystem::last_write_time(*path, timeError), std::filesystem::file_size(*path, sizeError),
-                nullptr};
+        Job job{*path,
+                std::filesystem::last_write_time(*path, timeError),
+                std::filesystem::file_size(*path, sizeError),
+                {}};
         if (timeError || sizeError || keptAndFresh(job.path, job.stamp, job.fileSize)) continue;
         jobs.push_back(std::move(job));
     }
@@ -136,9 +169,7 @@ void TextureCache::prefetch(const std::vector<std::string>& names) {
         std::min({unsigned(jobs.size()), std::max(1u, std::thread::hardware_concurrency()), kMostWorkers});
     std::atomic<std::size_t> next = 0;
     auto work = [&] {
-        for (std::size_t i = next++; i < jobs.size(); i = next++)
-            if (auto image = loadImage(jobs[i].path); image && !image->empty())
-                jobs[i].pixels = premultiplied(std::move(*image));
+        for (std::size_t i = next++; i < jobs.size(); i = next++) jobs[i].loaded = loadPicture(jobs[i].path);
     };
     {
         std::vector<std::jthread> threads;
@@ -147,7 +178,8 @@ void TextureCache::prefetch(const std::vector<std::string>& names) {
     }
     for (Job& job : jobs) {
         ++decodes_;
-        if (job.pixels) keep(job.path, std::move(job.pixels), job.stamp, job.fileSize);
+        reportBrokenBaked(job.path, job.loaded);
+        if (job.loaded.pixels) keep(job.path, std::move(job.loaded.pixels), job.stamp, job.fileSize);
     }
 }
 

@@ -28,6 +28,16 @@ struct TexturePixels {
 // Straight-alpha RGBA in, premultiplied pixels out.
 std::shared_ptr<const TexturePixels> premultiplied(Image straight);
 
+// A picture file's pixels, ready for the cache: from the baked file beside
+// it when that is there and not older than the PNG (BakedPicture.h), else
+// decoded from the PNG. Safe on any thread: it logs nothing itself. A broken
+// baked file is described in bakedProblem and the PNG is read instead.
+struct LoadedPicture {
+    std::shared_ptr<const TexturePixels> pixels;  // nullptr: neither file gave a picture
+    std::string bakedProblem;
+};
+LoadedPicture loadPicture(const std::string& path);
+
 class Texture : public Ref {
 public:
     // The image has straight (not premultiplied) alpha, as decoders give it.
