@@ -48,7 +48,10 @@ std::vector<unsigned char> encodeBakedPicture(const TexturePixels& pixels) {
     // high-compression level is fixed (slow to write once, as fast to read).
     LZ4F_preferences_t preferences{};
     preferences.frameInfo.blockSizeID = LZ4F_max4MB;
-    preferences.frameInfo.contentChecksumFlag = LZ4F_contentChecksumEnabled;
+    // The checksum covers the compressed bytes, a few percent of the pixels'
+    // size, rather than the pixels themselves: a damaged file is caught as
+    // surely, and checking costs next to nothing beside the decompression.
+    preferences.frameInfo.blockChecksumFlag = LZ4F_blockChecksumEnabled;
     preferences.frameInfo.contentSize = content.size();
     preferences.compressionLevel = LZ4HC_CLEVEL_DEFAULT;
     preferences.favorDecSpeed = 1;
@@ -89,7 +92,7 @@ std::optional<TexturePixels> decodeBakedPicture(const std::vector<unsigned char>
     in += used;
     left -= used;
     constexpr std::uint64_t kMostContent = kLargestSide * kLargestSide * 4 + kTrailerBytes;
-    if (info.contentChecksumFlag != LZ4F_contentChecksumEnabled || info.contentSize <= kTrailerBytes ||
+    if (info.blockChecksumFlag != LZ4F_blockChecksumEnabled || info.contentSize <= kTrailerBytes ||
         info.contentSize > kMostContent) {
         problem = "frame without a checksum or a sensible size";
         return std::nullopt;
@@ -107,7 +110,7 @@ std::optional<TexturePixels> decodeBakedPicture(const std::vector<unsigned char>
         produced += out;
         in += taken;
         left -= taken;
-        if (hint == 0) break;  // the whole frame, its checksum matched
+        if (hint == 0) break;  // the whole frame, every block's checksum matched
         if (taken == 0 && out == 0) {
             problem = "the file ends inside its pixels";
             return std::nullopt;

@@ -3,8 +3,9 @@
 // texture cache would make of the PNG (alpha premultiplied, opaque or not),
 // compressed with LZ4, so loading is one decompression at memory speed with
 // no inflate, unfiltering or premultiplying. Everything past the file's
-// magic is covered by one checksum (the LZ4 frame's content checksum, which
-// the frame's own header byte checks the size of):
+// magic is covered by one checksum, over the compressed bytes (the frame's
+// block checksum: a picture is one block of at most 4 MiB, and a larger
+// one has one per block), and the frame's header byte checks its sizes:
 //
 //   "CKPX" u32 version (1, little endian), then one LZ4 frame whose content
 //   is the premultiplied RGBA bytes, rows top to bottom, followed by the

@@ -22,7 +22,8 @@ struct ToolRun {
 };
 
 ToolRun bakeTool(const std::string& folder) {
-    const std::string command = std::string(CRADLEKIN_BINARY_DIR) + "/tools/bake/cradlekin-bake '" + folder + "' 2>&1";
+    std::string command = CRADLEKIN_BINARY_DIR;
+    command.append("/tools/bake/cradlekin-bake '").append(folder).append("' 2>&1");
     ToolRun run;
     std::FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return run;
