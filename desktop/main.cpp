@@ -24,6 +24,7 @@
 #include "engine/core/Director.h"
 #include "engine/render/Rasterizer.h"
 #include "engine/services/Http.h"
+#include "examples/demo/DemoScene.h"
 
 namespace fs = std::filesystem;
 
@@ -62,7 +63,7 @@ std::function<void()> periodicScreenshots(harness::Harness& h, const std::string
 // The game (or with --demo the engine's demo), its lifecycle hooks connected.
 void start(harness::Harness& h, const harness::HostOptions& o) {
     harness::connectLifecycle(h);
-    h.launch(o.demo ? harness::launchDemo : harness::launchGame);
+    h.launch(o.demo ? demo::runDemo : harness::launchGame);
 }
 
 int finish(harness::Harness& h, const harness::ScriptResult& result) {

@@ -8,6 +8,7 @@
 #include "engine/backends/curl/CurlHttpBackend.h"
 #include "engine/backends/desktop/XmlSettingsBackend.h"
 #include "engine/core/Log.h"
+#include "engine/events/KeyCodes.h"
 #include "engine/render/Rasterizer.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Audio.h"

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/actions/Action.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/layout/Layout.h"
@@ -66,6 +67,12 @@ Director::~Director() {
     dispatcher_.removeAllListeners();
     if (services_.settings) services_.settings->flushIfChanged();
     services_.http.reset();  // joins transfers before the queue goes
+    // Last: no scene, listener or transfer is left that could reach it.
+    application_.reset();
+}
+
+void Director::setApplication(std::unique_ptr<Application> application) {
+    application_ = std::move(application);
 }
 
 void Director::installServices(Services services) {

@@ -4,8 +4,13 @@
 
 #include "app/Keys.h"
 #include "engine/actions/Action.h"
+#include "engine/actions/MoveTo.h"
+#include "engine/actions/Shorthands.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/events/AccelerationListener.h"
+#include "engine/events/ContactListener.h"
+#include "engine/events/TouchListener.h"
 #include "engine/layout/Layout.h"
 #include "engine/layout/Timeline.h"
 #include "engine/particles/ParticleSystem.h"

@@ -4,11 +4,14 @@
 
 #include "activities/checkup/GamePlaySceneLevel1.h"
 #include "app/BuildSettings.h"
-#include "app/GameConfig.h"
+#include "app/GameSession.h"
 #include "app/Keys.h"
 #include "engine/actions/Action.h"
+#include "engine/actions/Shorthands.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/events/AccelerationListener.h"
+#include "engine/events/TouchListener.h"
 #include "engine/layout/Layout.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/Platform.h"
@@ -284,7 +287,7 @@ void MainMenu::tapMoreApps(Vec2 point) {
     if (!moreApps_->isVisible() || !moreAppsEnabled_ || !moreApps_->boundingBox().contains(point)) return;
     stopAllEffect();
     playEffect(kMoreAppsSelection, false);
-    Director::instance().urls().open(GameConfig::current().sisterAppUrl);
+    Director::instance().urls().open(GameSession::current().config().sisterAppUrl);
 }
 
 bool MainMenu::tapPlay(Vec2 point) {

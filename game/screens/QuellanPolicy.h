@@ -3,7 +3,7 @@
 // view inside a panel, and a cross that closes it. It reports its closing
 // through "privacyload", which the menu polls.
 #include "app/Music.h"
-#include "engine/events/Events.h"
+#include "engine/events/Touch.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {

@@ -2,8 +2,10 @@
 
 #include "app/Keys.h"
 #include "engine/actions/Action.h"
+#include "engine/actions/Shorthands.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/events/KeyCodes.h"
 #include "engine/layout/Layout.h"
 #include "engine/scene/Menu.h"
 #include "engine/services/Settings.h"

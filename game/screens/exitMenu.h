@@ -4,7 +4,8 @@
 // everything else on the screen; it claims only the touches on its "yes" and
 // "no", so the screen below still gets every other one.
 #include "engine/core/Ref.h"
-#include "engine/events/Events.h"
+#include "engine/events/KeyListener.h"
+#include "engine/events/Touch.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {

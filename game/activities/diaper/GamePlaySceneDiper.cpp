@@ -1,6 +1,7 @@
 #include "activities/diaper/GamePlaySceneDiper.h"
 
-#include "engine/actions/Action.h"
+#include "engine/actions/MoveTo.h"
+#include "engine/actions/Shorthands.h"
 #include "engine/layout/Bone.h"
 #include "engine/layout/Layout.h"
 

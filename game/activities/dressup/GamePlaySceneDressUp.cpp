@@ -1,6 +1,6 @@
 #include "activities/dressup/GamePlaySceneDressUp.h"
 
-#include "engine/actions/Action.h"
+#include "engine/actions/Shorthands.h"
 #include "engine/core/Director.h"
 #include "engine/layout/Layout.h"
 #include "engine/layout/Timeline.h"

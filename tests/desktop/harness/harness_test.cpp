@@ -213,7 +213,7 @@ TEST(CommandLine, ReadsTheHostsOptions) {
     EXPECT_EQ(defaults.options->run.data, "default");
     EXPECT_FALSE(defaults.options->headless);
     EXPECT_FALSE(defaults.options->seconds);
-    EXPECT_FALSE(defaults.options->run.game.privacyUrl);
+    EXPECT_EQ(defaults.options->run.game.privacyUrl, GameConfig::fromBuild().privacyUrl);
 }
 
 TEST(CommandLine, RejectsWhatItDoesNotKnow) {

@@ -7,6 +7,7 @@
 
 #include "app/GameApplication.h"
 #include "engine/core/Director.h"
+#include "engine/events/KeyCodes.h"
 #include "game/screens/ShellRun.h"
 #include "support/ScratchFolder.h"
 

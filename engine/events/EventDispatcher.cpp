@@ -1,47 +1,16 @@
-#include "engine/events/Events.h"
+#include "engine/events/EventDispatcher.h"
 
 #include <algorithm>
 #include <unordered_map>
 
 #include "engine/core/Director.h"
+#include "engine/events/AccelerationListener.h"
+#include "engine/events/ContactListener.h"
+#include "engine/events/KeyListener.h"
+#include "engine/events/TouchListener.h"
 #include "engine/scene/Node.h"
 
 namespace engine {
-
-Vec2 Touch::location() const {
-    return Director::instance().viewToDesign(viewLocation);
-}
-Vec2 Touch::previousLocation() const {
-    return Director::instance().viewToDesign(viewPrevious);
-}
-Vec2 Touch::startLocation() const {
-    return Director::instance().viewToDesign(viewStart);
-}
-
-TouchListener* TouchListener::create() {
-    auto* l = new TouchListener();
-    l->autorelease();
-    return l;
-}
-
-KeyListener* KeyListener::create() {
-    auto* l = new KeyListener();
-    l->autorelease();
-    return l;
-}
-
-AccelerationListener* AccelerationListener::create(std::function<void(const Acceleration&)> fn) {
-    auto* l = new AccelerationListener();
-    l->onAcceleration = std::move(fn);
-    l->autorelease();
-    return l;
-}
-
-ContactListener* ContactListener::create() {
-    auto* l = new ContactListener();
-    l->autorelease();
-    return l;
-}
 
 void EventDispatcher::addListener(EventListener* listener, Node* node) {
     if (!listener || listener->registered_ || !node) return;

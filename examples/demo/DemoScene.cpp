@@ -1,11 +1,19 @@
-#include "desktop/demo/DemoScene.h"
+#include "examples/demo/DemoScene.h"
 
 #include <array>
 
 #include "engine/actions/Action.h"
+#include "engine/actions/Easing.h"
+#include "engine/actions/MoveTo.h"
+#include "engine/actions/ProgressTo.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Shorthands.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
-#include "engine/events/Events.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/KeyCodes.h"
+#include "engine/events/KeyListener.h"
+#include "engine/events/TouchListener.h"
 #include "engine/layout/Bone.h"
 #include "engine/layout/Layout.h"
 #include "engine/layout/Timeline.h"

@@ -1,13 +1,12 @@
 // The engine's demo scene, played through the harness as a person would.
 #include <gtest/gtest.h>
 
-#include "desktop/demo/DemoScene.h"
 #include "desktop/harness/Harness.h"
-#include "desktop/harness/Launch.h"
 #include "engine/core/Director.h"
 #include "engine/layout/Timeline.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
+#include "examples/demo/DemoScene.h"
 
 namespace {
 
@@ -15,7 +14,7 @@ class DemoScene : public ::testing::Test {
 protected:
     harness::Harness h;
     void SetUp() override {
-        h.launch(harness::launchDemo);
+        h.launch(demo::runDemo);
         h.wait(1);
     }
     void TearDown() override {
@@ -82,7 +81,7 @@ TEST_F(DemoScene, BackFadesToTheSecondSceneAndBack) {
 
 std::vector<std::uint8_t> frameAfterAShirtSwap() {
     harness::Harness h;
-    h.launch(harness::launchDemo);
+    h.launch(demo::runDemo);
     h.wait(1);
     h.tap("shirtButton");
     h.tap("600,300");
