@@ -203,6 +203,9 @@ void Rasterizer::rasterize(const Quad& quad, const Mapping& m) {
     const bool unscaled = std::abs(sy) < kExact && std::abs(tx) < kExact && std::abs(std::abs(sx) - 1) < kExact &&
                           std::abs(std::abs(ty) - 1) < kExact;
     const bool rowByRow = unscaled && sx > 0;
+    // Stretched but neither turned nor slanted, exactly: each row samples the
+    // same texel columns, and the rows go to the separable kernel in blocks.
+    if (!unscaled && sy == 0 && tx == 0) return stretchUpright(quad, m, walk, mod, mode);
 
     for (int y = m.firstRow; y < m.endRow; ++y) {
         const auto [first, end] = m.span(y, width);
@@ -225,6 +228,50 @@ void Rasterizer::rasterize(const Quad& quad, const Mapping& m) {
         else
             kernels_.bilinear(dst, end - first, walk, mod, mode);
     }
+}
+
+// The coordinates are worked out per row exactly as the general walk works
+// them out, so the pixels are the same; rows whose span or start differs
+// from the block's (none, for an exactly upright quad) start a new block.
+void Rasterizer::stretchUpright(const Quad& quad, const Mapping& m, const TextureWalk& walk, Modulation mod,
+                                SpanBlend mode) {
+    auto* frame = reinterpret_cast<std::uint32_t*>(frame_.rgba.data());
+    const int width = frame_.width;
+    const Rect& src = quad.source;
+    UprightStretch job;
+    job.texels = walk.texels;
+    job.stride = walk.stride;
+    job.minX = walk.minX, job.maxX = walk.maxX, job.minY = walk.minY, job.maxY = walk.maxY;
+    job.ds = walk.ds;
+    job.dstStride = width;
+    int blockFirst = 0;
+    auto flush = [&] {
+        if (rowStarts_.empty()) return;
+        job.t = rowStarts_.data();
+        job.rows = int(rowStarts_.size());
+        kernels_.stretch(job, mod, mode);
+        rowStarts_.clear();
+    };
+    rowStarts_.clear();
+    for (int y = m.firstRow; y < m.endRow; ++y) {
+        const auto [first, end] = m.span(y, width);
+        if (first >= end) {
+            flush();
+            continue;
+        }
+        const double cx = first + 0.5, cy = y + 0.5;
+        const std::int32_t s = toFixed(src.x + (m.a0 + m.ax * cx + m.ay * cy) * src.width);
+        const std::int32_t t = toFixed(src.y + (m.b0 + m.bx * cx + m.by * cy) * src.height);
+        if (!rowStarts_.empty() && (first != blockFirst || end - first != job.count || s != job.s)) flush();
+        if (rowStarts_.empty()) {
+            blockFirst = first;
+            job.dst = frame + std::size_t(y) * width + first;
+            job.count = end - first;
+            job.s = s;
+        }
+        rowStarts_.push_back(t);
+    }
+    flush();
 }
 
 }  // namespace engine

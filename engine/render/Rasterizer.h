@@ -7,9 +7,13 @@
 //
 // Upright pictures at their own size are sampled nearest (and copied row by
 // row when opaque); turned or stretched ones are sampled bilinearly, as a
-// player expects of a picture in a stretched window.
+// player expects of a picture in a stretched window. Upright stretched ones
+// (most of a frame drawn larger than the design size) take the separable
+// kernel, with the same pixels.
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/render/Renderer.h"
 #include "engine/render/SpanKernels.h"
@@ -42,6 +46,7 @@ private:
     bool coversFrameOpaquely(const Quad& quad, const Mapping& m) const;
     void clearNow();
     void rasterize(const Quad& quad, const Mapping& m);
+    void stretchUpright(const Quad& quad, const Mapping& m, const TextureWalk& walk, Modulation mod, SpanBlend mode);
 
     Image frame_;
     const SpanKernels& kernels_;
@@ -49,6 +54,7 @@ private:
     Color3 clear_;
     bool clearPending_ = false;
     std::function<void(const Image&)> present_;
+    std::vector<std::int32_t> rowStarts_;  // an upright stretch's texel row per frame row, reused
 };
 
 }  // namespace engine
