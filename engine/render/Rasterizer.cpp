@@ -17,6 +17,8 @@ namespace {
 constexpr double kOnEdge = 1e-7;
 // Fixed-point coordinates keep 16 fraction bits in 32; this leaves room.
 constexpr int kLargestTextureSide = 16384;
+// Larger than any screen; the fixed-point walk keeps its room.
+constexpr int kLargestFrameSide = 16384;
 
 std::uint8_t toByte(double unit) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(unit, 0.0, 1.0) * 255));
@@ -82,8 +84,15 @@ struct Rasterizer::Mapping {
 
 Rasterizer::Rasterizer(int width, int height, Kernels kernels)
     : kernels_(kernels == Kernels::Vector ? vectorSpanKernels() : scalarSpanKernels()) {
-    frame_.width = std::max(1, width);
-    frame_.height = std::max(1, height);
+    setOutputSize(width, height);
+}
+
+void Rasterizer::setOutputSize(int width, int height) {
+    width = std::clamp(width, 1, kLargestFrameSide);
+    height = std::clamp(height, 1, kLargestFrameSide);
+    if (width == frame_.width && height == frame_.height) return;
+    frame_.width = width;
+    frame_.height = height;
     frame_.rgba.assign(std::size_t(frame_.width) * frame_.height * 4, 0);
     for (std::size_t i = 3; i < frame_.rgba.size(); i += 4) frame_.rgba[i] = 255;
 }

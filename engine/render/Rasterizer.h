@@ -26,6 +26,9 @@ public:
 
     explicit Rasterizer(int width = 960, int height = 640, Kernels kernels = Kernels::Vector);
 
+    // A frame of another size from the next frame on (a window that draws at
+    // its own size); sides below 1 count as 1.
+    void setOutputSize(int width, int height);
     // The design space that is stretched to the frame (960 x 640 by default).
     void setDesignSize(Size size) { design_ = size; }
     // Called with each finished frame (a window shows it).
