@@ -16,9 +16,11 @@
 #include "PixmanFrame.h"
 #include "engine/core/Log.h"
 #include "engine/render/BakedPicture.h"
+#include "engine/render/ImageCodec.h"
 #include "engine/render/Rasterizer.h"
 #include "engine/render/SpanKernels.h"
 #include "engine/render/Texture.h"
+#include "engine/services/Assets.h"
 
 namespace fs = std::filesystem;
 
@@ -97,9 +99,11 @@ std::vector<std::string> gamePictures() {
     return pngs;
 }
 
-// Read and decoded one after another on one thread, so both ways are timed alike.
+// Read through the asset reader's file source and decoded one after another
+// on one thread, as the texture cache reads them, so both ways are timed alike.
 void loadAllPictures(benchmark::State& state, bool baked) {
     const std::vector<std::string> pngs = gamePictures();
+    engine::FolderAssetSource files(CRADLEKIN_ASSETS);
     std::size_t bytes = 0, failed = 0;
     for (auto _ : state) {
         bytes = failed = 0;
@@ -107,11 +111,11 @@ void loadAllPictures(benchmark::State& state, bool baked) {
             std::shared_ptr<const engine::TexturePixels> pixels;
             if (baked) {
                 std::string problem;
-                if (auto file = engine::readFileBytes(engine::bakedPathFor(png)))
+                if (auto file = files.read(engine::bakedPathFor(png)))
                     if (auto decoded = engine::decodeBakedPicture(*file, problem))
                         pixels = std::make_shared<const engine::TexturePixels>(std::move(*decoded));
-            } else if (auto image = engine::loadImage(png)) {
-                pixels = engine::premultiplied(std::move(*image));
+            } else if (auto file = files.read(png)) {
+                if (auto image = engine::imageCodec().decode(*file)) pixels = engine::premultiplied(std::move(*image));
             }
             if (!pixels) {
                 ++failed;

@@ -1,6 +1,8 @@
 #include "engine/render/Image.h"
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 
 #include "engine/core/Log.h"
@@ -14,25 +16,13 @@ std::unique_ptr<ImageCodec>& installed() {
     return codec;
 }
 
-}  // namespace
-
-std::optional<std::vector<unsigned char>> readFileBytes(const std::string& path) {
-    // One read of the whole file: a baked picture is decompressed at memory
-    // speed, so reading it byte by byte would cost more than the pixels.
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return std::nullopt;
-    std::vector<unsigned char> bytes;
-    bool ok = std::fseek(file, 0, SEEK_END) == 0;
-    const long size = ok ? std::ftell(file) : -1;
-    ok = size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
-    if (ok) {
-        bytes.resize(std::size_t(size));
-        ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    }
-    std::fclose(file);
-    if (!ok) return std::nullopt;
-    return bytes;
+std::optional<std::vector<unsigned char>> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
 }
+
+}  // namespace
 
 void setImageCodec(std::unique_ptr<ImageCodec> codec) {
     installed() = std::move(codec);
@@ -47,7 +37,7 @@ ImageCodec& imageCodec() {
 }
 
 std::optional<Image> loadImage(const std::string& path) {
-    auto bytes = readFileBytes(path);
+    auto bytes = readFile(path);
     if (!bytes || bytes->empty()) return std::nullopt;
     auto image = imageCodec().decode(*bytes);
     if (!image || image->empty()) return std::nullopt;

@@ -13,8 +13,6 @@ struct Image {
     bool empty() const { return width == 0 || height == 0; }
 };
 
-// A whole file's bytes: every picture file is read through here.
-std::optional<std::vector<unsigned char>> readFileBytes(const std::string& path);
 // PNG (and other formats the codec knows) to and from files.
 std::optional<Image> loadImage(const std::string& path);
 bool savePng(const Image& image, const std::string& path);

@@ -2,50 +2,20 @@
 
 #include <algorithm>
 #include <atomic>
-#include <system_error>
 #include <thread>
 #include <unordered_set>
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
 #include "engine/render/BakedPicture.h"
+#include "engine/render/ImageCodec.h"
 #include "engine/render/PixelMath.h"
 
 namespace engine {
 namespace {
 constexpr int kPlaceholderSide = 64;
 constexpr int kPlaceholderSquare = 8;
-
-// Whether the baked file is there and was written no earlier than the PNG (a
-// picture edited after baking is read from its PNG). Equal times count as
-// fresh: copying or unpacking assets may give every file the same time.
-bool bakedIsFresh(const std::string& baked, const std::string& png) {
-    std::error_code bakedError, pngError;
-    const auto bakedTime = std::filesystem::last_write_time(baked, bakedError);
-    const auto pngTime = std::filesystem::last_write_time(png, pngError);
-    return !bakedError && !pngError && bakedTime >= pngTime;
-}
-
-void reportBrokenBaked(const std::string& path, const LoadedPicture& loaded) {
-    if (!loaded.bakedProblem.empty())
-        logAssetProblem("broken baked picture \"" + bakedPathFor(path) + "\" (" + loaded.bakedProblem +
-                        "); reading its PNG");
-}
 }  // namespace
-
-LoadedPicture loadPicture(const std::string& path) {
-    LoadedPicture loaded;
-    if (const std::string baked = bakedPathFor(path); !baked.empty() && bakedIsFresh(baked, path)) {
-        if (auto bytes = readFileBytes(baked); !bytes) {
-            loaded.bakedProblem = "cannot be read";
-        } else if (auto pixels = decodeBakedPicture(*bytes, loaded.bakedProblem)) {
-            loaded.pixels = std::make_shared<const TexturePixels>(std::move(*pixels));
-            return loaded;
-        }
-    }
-    if (auto image = loadImage(path); image && !image->empty()) loaded.pixels = premultiplied(std::move(*image));
-    return loaded;
-}
 
 std::shared_ptr<const TexturePixels> premultiplied(Image straight) {
     auto pixels = std::make_shared<TexturePixels>();
@@ -113,39 +83,80 @@ Texture* TextureCache::get(const std::string& name) {
     return texture;
 }
 
+namespace {
+// Straight-alpha pixels from a file's bytes, or nothing.
+std::shared_ptr<const TexturePixels> decode(const std::optional<AssetBytes>& bytes) {
+    if (!bytes || bytes->empty()) return nullptr;
+    auto image = imageCodec().decode(*bytes);
+    if (!image || image->empty()) return nullptr;
+    return premultiplied(std::move(*image));
+}
+
+// A baked file's pixels, or nothing with what is wrong in `problem`.
+std::shared_ptr<const TexturePixels> decodeBaked(const std::optional<AssetBytes>& bytes, std::string& problem) {
+    if (!bytes) {
+        problem = "cannot be read";
+        return nullptr;
+    }
+    auto pixels = decodeBakedPicture(*bytes, problem);
+    if (!pixels) return nullptr;
+    return std::make_shared<const TexturePixels>(std::move(*pixels));
+}
+
+void reportBrokenBaked(const std::string& baked, const std::string& problem) {
+    logAssetProblem("broken baked picture \"" + baked + "\" (" + problem + "); reading its PNG");
+}
+}  // namespace
+
+std::string TextureCache::freshBaked(const std::string& path) const {
+    std::string baked = bakedPathFor(path);
+    if (baked.empty()) return {};
+    // Equal times count as fresh: copying or unpacking assets may give every
+    // file the same time, and a packaged asset may have none but the same.
+    const std::optional<AssetStamp> bakedStamp = files_.stamp(baked), pngStamp = files_.stamp(path);
+    if (!bakedStamp || !pngStamp || bakedStamp->time < pngStamp->time) return {};
+    return baked;
+}
+
+std::shared_ptr<const TexturePixels> TextureCache::load(const std::string& path) {
+    if (const std::string baked = freshBaked(path); !baked.empty()) {
+        std::string problem;
+        if (auto pixels = decodeBaked(files_.readResolved(baked), problem)) return pixels;
+        reportBrokenBaked(baked, problem);
+    }
+    return decode(files_.readResolved(path));
+}
+
 std::shared_ptr<const TexturePixels> TextureCache::decodedPixels(const std::string& path) {
-    std::error_code timeError, sizeError;
-    const auto stamp = std::filesystem::last_write_time(path, timeError);
-    const auto fileSize = std::filesystem::file_size(path, sizeError);
-    const bool stamped = !timeError && !sizeError;
+    const std::optional<AssetStamp> stamp = files_.stamp(path);
     if (auto it = kept_.find(path); it != kept_.end()) {
         Kept& kept = it->second;
-        if (stamped && kept.stamp == stamp && kept.fileSize == fileSize) {
+        if (stamp && kept.stamp == *stamp) {
             recent_.splice(recent_.begin(), recent_, kept.recent);
             return kept.pixels;
         }
         forget(it);
     }
-    LoadedPicture loaded = loadPicture(path);
+    auto pixels = load(path);
     ++decodes_;
-    reportBrokenBaked(path, loaded);
-    if (!loaded.pixels) return nullptr;
-    if (stamped) keep(path, loaded.pixels, stamp, fileSize);
-    return loaded.pixels;
+    if (!pixels) return nullptr;
+    if (stamp) keep(path, pixels, *stamp);
+    return pixels;
 }
 
-bool TextureCache::keptAndFresh(const std::string& path, std::filesystem::file_time_type stamp,
-                                std::uintmax_t fileSize) const {
+bool TextureCache::keptAndFresh(const std::string& path, const AssetStamp& stamp) const {
     auto it = kept_.find(path);
-    return it != kept_.end() && it->second.stamp == stamp && it->second.fileSize == fileSize;
+    return it != kept_.end() && it->second.stamp == stamp;
 }
 
 void TextureCache::prefetch(const std::vector<std::string>& names) {
     struct Job {
         std::string path;
-        std::filesystem::file_time_type stamp;
-        std::uintmax_t fileSize = 0;
-        LoadedPicture loaded;
+        AssetStamp stamp;
+        std::string baked;  // the baked file read instead of the PNG, or ""
+        std::optional<AssetBytes> bytes;
+        std::shared_ptr<const TexturePixels> pixels;
+        std::string bakedProblem;
     };
     std::vector<Job> jobs;
     std::unordered_set<std::string> queued;
@@ -153,23 +164,25 @@ void TextureCache::prefetch(const std::vector<std::string>& names) {
         if (textures_.count(name)) continue;
         auto path = files_.resolve(name);
         if (!path || !queued.insert(*path).second) continue;
-        std::error_code timeError, sizeError;
-        Job job{*path,
-                std::filesystem::last_write_time(*path, timeError),
-                std::filesystem::file_size(*path, sizeError),
-                {}};
-        if (timeError || sizeError || keptAndFresh(job.path, job.stamp, job.fileSize)) continue;
-        jobs.push_back(std::move(job));
+        auto stamp = files_.stamp(*path);
+        if (!stamp || keptAndFresh(*path, *stamp)) continue;
+        jobs.push_back(Job{*path, *stamp, freshBaked(*path), std::nullopt, nullptr, {}});
     }
     if (jobs.empty()) return;
+    // The asset source is read on this thread alone (a device's is its
+    // host, called on the game thread); workers only decode.
+    for (Job& job : jobs) job.bytes = files_.readResolved(job.baked.empty() ? job.path : job.baked);
 
-    // Workers only decode; the cache itself is touched on this thread alone.
     constexpr unsigned kMostWorkers = 8;
     const unsigned workers =
         std::min({unsigned(jobs.size()), std::max(1u, std::thread::hardware_concurrency()), kMostWorkers});
     std::atomic<std::size_t> next = 0;
     auto work = [&] {
-        for (std::size_t i = next++; i < jobs.size(); i = next++) jobs[i].loaded = loadPicture(jobs[i].path);
+        for (std::size_t i = next++; i < jobs.size(); i = next++) {
+            Job& job = jobs[i];
+            job.pixels = job.baked.empty() ? decode(job.bytes) : decodeBaked(job.bytes, job.bakedProblem);
+            job.bytes.reset();
+        }
     };
     {
         std::vector<std::jthread> threads;
@@ -178,19 +191,21 @@ void TextureCache::prefetch(const std::vector<std::string>& names) {
     }
     for (Job& job : jobs) {
         ++decodes_;
-        reportBrokenBaked(job.path, job.loaded);
-        if (job.loaded.pixels) keep(job.path, std::move(job.loaded.pixels), job.stamp, job.fileSize);
+        if (!job.pixels && !job.baked.empty()) {  // rare: read the PNG here, and say why
+            reportBrokenBaked(job.baked, job.bakedProblem);
+            job.pixels = decode(files_.readResolved(job.path));
+        }
+        if (job.pixels) keep(job.path, std::move(job.pixels), job.stamp);
     }
 }
 
-void TextureCache::keep(const std::string& path, std::shared_ptr<const TexturePixels> pixels,
-                        std::filesystem::file_time_type stamp, std::uintmax_t fileSize) {
+void TextureCache::keep(const std::string& path, std::shared_ptr<const TexturePixels> pixels, const AssetStamp& stamp) {
     // A prefetch decodes a file again when it changed on disk: the old
     // pixels go, so neither the budget nor the recency list counts them twice.
     if (auto it = kept_.find(path); it != kept_.end()) forget(it);
     recent_.push_front(path);
     keptBytes_ += pixels->bytes();
-    kept_[path] = Kept{std::move(pixels), stamp, fileSize, recent_.begin()};
+    kept_[path] = Kept{std::move(pixels), stamp, recent_.begin()};
     trimToBudget();
 }
 

@@ -2,7 +2,6 @@
 // A picture loaded once and shared by every sprite that shows it. Purging the
 // cache only drops the cache's reference: a sprite still holding it keeps it.
 #include <cstdint>
-#include <filesystem>
 #include <list>
 #include <map>
 #include <memory>
@@ -12,6 +11,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/render/Image.h"
+#include "engine/services/Assets.h"
 
 namespace engine {
 
@@ -27,16 +27,6 @@ struct TexturePixels {
 
 // Straight-alpha RGBA in, premultiplied pixels out.
 std::shared_ptr<const TexturePixels> premultiplied(Image straight);
-
-// A picture file's pixels, ready for the cache: from the baked file beside
-// it when that is there and not older than the PNG (BakedPicture.h), else
-// decoded from the PNG. Safe on any thread: it logs nothing itself. A broken
-// baked file is described in bakedProblem and the PNG is read instead.
-struct LoadedPicture {
-    std::shared_ptr<const TexturePixels> pixels;  // nullptr: neither file gave a picture
-    std::string bakedProblem;
-};
-LoadedPicture loadPicture(const std::string& path);
 
 class Texture : public Ref {
 public:
@@ -90,9 +80,14 @@ public:
 
 private:
     std::shared_ptr<const TexturePixels> decodedPixels(const std::string& path);
-    bool keptAndFresh(const std::string& path, std::filesystem::file_time_type stamp, std::uintmax_t fileSize) const;
-    void keep(const std::string& path, std::shared_ptr<const TexturePixels> pixels,
-              std::filesystem::file_time_type stamp, std::uintmax_t fileSize);
+    // The baked file beside a PNG when it is there and not older than the PNG
+    // (BakedPicture.h: loading it is one decompression), else "".
+    std::string freshBaked(const std::string& path) const;
+    // The pixels of the file at path, from its fresh baked file when there is
+    // one; a broken baked file logs one line and the PNG is read instead.
+    std::shared_ptr<const TexturePixels> load(const std::string& path);
+    bool keptAndFresh(const std::string& path, const AssetStamp& stamp) const;
+    void keep(const std::string& path, std::shared_ptr<const TexturePixels> pixels, const AssetStamp& stamp);
     void trimToBudget();
 
     Files& files_;
@@ -101,8 +96,7 @@ private:
     // disk since (its time or size) is decoded afresh.
     struct Kept {
         std::shared_ptr<const TexturePixels> pixels;
-        std::filesystem::file_time_type stamp;
-        std::uintmax_t fileSize = 0;
+        AssetStamp stamp;
         std::list<std::string>::iterator recent;
     };
     // Lets one kept picture go: its bytes, its place in the recency list.

@@ -9,6 +9,7 @@
 #include "engine/render/BakedPicture.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture.h"
+#include "engine/services/Assets.h"
 #include "support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
@@ -53,7 +54,7 @@ TEST(BakedAssets, EveryGeneratedPictureHasABakedTwinWithItsPixels) {
         auto straight = engine::loadImage(png);
         ASSERT_TRUE(straight) << png;
         const auto fromPng = engine::premultiplied(std::move(*straight));
-        auto bytes = engine::readFileBytes(engine::bakedPathFor(png));
+        auto bytes = engine::FolderAssetSource("/").read(engine::bakedPathFor(png));
         ASSERT_TRUE(bytes) << "no baked file beside " << png;
         std::string problem;
         const auto baked = engine::decodeBakedPicture(*bytes, problem);

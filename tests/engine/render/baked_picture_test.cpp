@@ -7,6 +7,7 @@
 
 #include "engine/render/BakedPicture.h"
 #include "engine/render/Texture.h"
+#include "engine/services/Assets.h"
 #include "render_test_support.h"
 #include "support/ScratchFolder.h"
 
@@ -118,6 +119,23 @@ TEST_F(BakedCacheTest, AnOlderBakedFileIsPassedOverForThePng) {
     Texture* texture = Director::instance().textures().get("edited.png");
     EXPECT_EQ(pixelAt(texture->image(), 0, 0).r, 200);
     EXPECT_TRUE(problems_.empty()) << "a stale baked file is not a fault";
+}
+
+// A device's packaged assets have no times (or all the same one): the baked
+// file is read through the same reader, and the PNG is never opened.
+TEST_F(BakedCacheTest, APackagedBakedFileIsReadThroughTheAssetReader) {
+    const std::vector<unsigned char> baked = blueBaked();
+    auto source = std::make_unique<MemoryAssetSource>();
+    source->put("misc/ball.png", "a PNG that must not be needed");
+    source->put("misc/ball.baked", std::string(baked.begin(), baked.end()));
+    MemoryAssetSource& packaged = *source;
+    Director::instance().files().setSource(std::move(source));
+    Director::instance().files().addSearchPath("misc");
+    Texture* texture = Director::instance().textures().get("ball.png");
+    EXPECT_EQ(pixelAt(texture->image(), 0, 0).b, 200);
+    EXPECT_EQ(packaged.reads("misc/ball.png"), 0);
+    EXPECT_EQ(packaged.reads("misc/ball.baked"), 1);
+    EXPECT_TRUE(problems_.empty());
 }
 
 // Broken, through get() and through prefetch: one line naming the baked
