@@ -5,8 +5,10 @@
 #include <hwy/targets.h>
 
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "engine/render/Rasterizer.h"
@@ -373,8 +375,10 @@ TEST(RasterizerKernels, EveryVectorTargetAgreesWithTheScalarReference) {
         drawBusyFrame(scalar, seed);
         references.push_back(scalar.frame());
     }
+    std::string checked;
     for (std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
         hwy::SetSupportedTargetsForTest(target);
+        checked += std::string(" ") + vectorTargetName();
         for (std::uint32_t seed : {1u, 2u, 3u}) {
             Rasterizer vector(960, 640, Kernels::Vector);
             drawBusyFrame(vector, seed);
@@ -389,6 +393,8 @@ TEST(RasterizerKernels, EveryVectorTargetAgreesWithTheScalarReference) {
         }
     }
     hwy::SetSupportedTargetsForTest(0);
+    // Which ones ran, for the logs of passes that emulate other vector units.
+    std::printf("vector targets held to the reference:%s\n", checked.c_str());
 }
 
 // Upright stretched pictures of every kind the separable kernel tells
