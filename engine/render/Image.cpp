@@ -1,9 +1,11 @@
 #include "engine/render/Image.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <new>
 
 #include "engine/core/Log.h"
 #include "engine/render/ImageCodec.h"
@@ -16,10 +18,50 @@ std::unique_ptr<ImageCodec>& installed() {
     return codec;
 }
 
-std::optional<std::vector<unsigned char>> readFile(const std::string& path) {
+// The whole file, unless it is larger than any picture the game reads.
+std::optional<std::vector<unsigned char>> readFile(const std::string& path, std::string& why) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec) {
+        why = "it cannot be read (" + ec.message() + ")";
+        return std::nullopt;
+    }
+    if (size > kLargestPicture.fileBytes) {
+        why = "the file has " + std::to_string(size) + " bytes, more than any picture the game reads";
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+    if (!in) {
+        why = "it cannot be opened";
+        return std::nullopt;
+    }
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    if (bytes.empty()) {
+        why = "the file is empty";
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+std::optional<Image> decodeFile(const std::string& path, std::string& why) {
+    auto bytes = readFile(path, why);
+    if (!bytes) return std::nullopt;
+    // A picture within the limit may still not fit in what memory is left;
+    // that is one more reason a picture is refused, not the end of the game
+    // (nor of the worker thread that decodes it ahead).
+    try {
+        auto image = imageCodec().decode(*bytes, why);
+        if (image && image->empty()) {
+            why = "it has no pixels";
+            return std::nullopt;
+        }
+        return image;
+    } catch (const std::bad_alloc&) {
+        why = "not enough memory to decode it";
+        return std::nullopt;
+    }
 }
 
 }  // namespace
@@ -36,11 +78,10 @@ ImageCodec& imageCodec() {
     return none;
 }
 
-std::optional<Image> loadImage(const std::string& path) {
-    auto bytes = readFile(path);
-    if (!bytes || bytes->empty()) return std::nullopt;
-    auto image = imageCodec().decode(*bytes);
-    if (!image || image->empty()) return std::nullopt;
+std::optional<Image> loadImage(const std::string& path, std::string* why) {
+    std::string reason;
+    auto image = decodeFile(path, reason);
+    if (!image && why) *why = reason.empty() ? "it cannot be decoded" : reason;
     return image;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <new>
 #include <system_error>
 #include <thread>
 #include <unordered_set>
@@ -69,10 +70,11 @@ Texture* TextureCache::get(const std::string& name) {
     if (auto it = textures_.find(name); it != textures_.end()) return it->second.get();
 
     Texture* texture = nullptr;
+    std::string why;
     if (auto path = files_.resolve(name); !path) {
         logAssetProblem("missing picture \"" + name + "\"; showing a placeholder");
-    } else if (auto pixels = decodedPixels(*path); !pixels) {
-        logAssetProblem("cannot decode picture \"" + name + "\" (" + *path + "); showing a placeholder");
+    } else if (auto pixels = decodedPixels(*path, why); !pixels) {
+        logAssetProblem("cannot decode picture \"" + name + "\" (" + *path + "): " + why + "; showing a placeholder");
     } else {
         texture = Texture::createWithPixels(std::move(pixels), name);
     }
@@ -82,7 +84,7 @@ Texture* TextureCache::get(const std::string& name) {
     return texture;
 }
 
-std::shared_ptr<const TexturePixels> TextureCache::decodedPixels(const std::string& path) {
+std::shared_ptr<const TexturePixels> TextureCache::decodedPixels(const std::string& path, std::string& why) {
     std::error_code timeError, sizeError;
     const auto stamp = std::filesystem::last_write_time(path, timeError);
     const auto fileSize = std::filesystem::file_size(path, sizeError);
@@ -95,9 +97,9 @@ std::shared_ptr<const TexturePixels> TextureCache::decodedPixels(const std::stri
         }
         forget(it);
     }
-    auto image = loadImage(path);
+    auto image = loadImage(path, &why);
     ++decodes_;
-    if (!image || image->empty()) return nullptr;
+    if (!image) return nullptr;
     auto pixels = premultiplied(std::move(*image));
     if (stamped) keep(path, pixels, stamp, fileSize);
     return pixels;
@@ -135,10 +137,16 @@ void TextureCache::prefetch(const std::vector<std::string>& names) {
     const unsigned workers =
         std::min({unsigned(jobs.size()), std::max(1u, std::thread::hardware_concurrency()), kMostWorkers});
     std::atomic<std::size_t> next = 0;
+    // Nothing may escape a worker: a picture it cannot decode (memory
+    // running out included) is left for get() to report.
     auto work = [&] {
-        for (std::size_t i = next++; i < jobs.size(); i = next++)
-            if (auto image = loadImage(jobs[i].path); image && !image->empty())
-                jobs[i].pixels = premultiplied(std::move(*image));
+        for (std::size_t i = next++; i < jobs.size(); i = next++) {
+            try {
+                if (auto image = loadImage(jobs[i].path)) jobs[i].pixels = premultiplied(std::move(*image));
+            } catch (const std::bad_alloc&) {
+                jobs[i].pixels = nullptr;
+            }
+        }
     };
     {
         std::vector<std::jthread> threads;

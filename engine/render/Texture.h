@@ -79,7 +79,7 @@ public:
     std::size_t decodeCount() const { return decodes_; }
 
 private:
-    std::shared_ptr<const TexturePixels> decodedPixels(const std::string& path);
+    std::shared_ptr<const TexturePixels> decodedPixels(const std::string& path, std::string& why);
     bool keptAndFresh(const std::string& path, std::filesystem::file_time_type stamp, std::uintmax_t fileSize) const;
     void keep(const std::string& path, std::shared_ptr<const TexturePixels> pixels,
               std::filesystem::file_time_type stamp, std::uintmax_t fileSize);
