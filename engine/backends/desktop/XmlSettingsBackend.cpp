@@ -53,11 +53,18 @@ SettingsMap XmlSettingsBackend::load() {
         return {};
     }
     std::string why;
-    std::optional<SettingsMap> values = readSettingsXml(text, why);
+    int cleaned = 0;
+    std::optional<SettingsMap> values = readSettingsXml(text, why, &cleaned);
     if (!values) {
         setAside(why);
         return {};
     }
+    // Another writer (a host's) stored what XML 1.0 forbids: read as outside
+    // text, and written back clean with the next save.
+    if (cleaned > 0)
+        log(LogLevel::Warning, kTag,
+            "settings file " + path_ + " held text XML 1.0 does not allow in " + std::to_string(cleaned) + " entr" +
+                (cleaned == 1 ? "y" : "ies") + "; read cleaned");
     return std::move(*values);
 }
 
