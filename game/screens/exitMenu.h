@@ -2,13 +2,16 @@
 // The leave-the-game dialog: the back key opens and closes it over the main
 // menu or an activity; "yes" ends the game, "no" closes it. It lies above
 // everything else on the screen; it claims only the touches on its "yes" and
-// "no", so the screen below still gets every other one.
+// "no", so the screen below still gets every other one. From its opening
+// until "exitOut" has played it is a modal that holds the scene touch gate
+// (SceneTouchGate.h).
 #include "engine/core/Ref.h"
 #include "engine/events/Events.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {
 class Menu;
+class SettingsStore;
 class Timeline;
 }  // namespace engine
 
@@ -20,6 +23,7 @@ public:
     const char* typeName() const override { return "exitMenu"; }
 
     void onEnterTransitionDidFinish() override;
+    void onExit() override;
     bool onTouchBegan(engine::Touch& touch);
     void onKeyReleased(int code);
     virtual bool init(engine::Menu* menu, engine::Layer* layer);
@@ -40,6 +44,7 @@ private:
 
     engine::Menu* menu_ = nullptr;
     engine::Layer* owner_ = nullptr;
+    engine::SettingsStore* store_ = nullptr;
     engine::RefPtr<engine::KeyListener> keyListener_;
     engine::Node* backdrop_ = nullptr;
     engine::Node* panel_ = nullptr;
