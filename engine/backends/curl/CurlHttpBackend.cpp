@@ -75,8 +75,8 @@ bool restrictToHttp(CURL* h) {
 #endif
 }
 
-bool configure(CURL* h, const std::string& url, const TransferLimits& limits, Sink& sink, char* errorBuffer,
-               const std::atomic<bool>& cancelled) {
+bool configure(CURL* h, const std::string& url, const TransferLimits& limits, double deadline, Sink& sink,
+               char* errorBuffer, const std::atomic<bool>& cancelled) {
     if (!restrictToHttp(h)) return false;
     curl_easy_setopt(h, CURLOPT_URL, url.c_str());
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
@@ -88,6 +88,7 @@ bool configure(CURL* h, const std::string& url, const TransferLimits& limits, Si
         curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytes > 0 ? limits.lowSpeedBytes : 1L);
         curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, limits.lowSpeedSeconds);
     }
+    if (deadline > 0) curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(deadline * 1000));
     if (limits.maxBytes > 0) curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);  // worker threads: no alarm signals
     curl_easy_setopt(h, CURLOPT_USERAGENT, "cradlekin");
@@ -129,7 +130,7 @@ HttpResponse CurlHttpBackend::get(const std::string& url, const TransferLimits& 
     sink.body = &response.body;
     sink.maxBytes = limits.maxBytes;
     char errorBuffer[CURL_ERROR_SIZE] = {};
-    if (!configure(handle.get(), url, limits, sink, errorBuffer, cancelled_)) {
+    if (!configure(handle.get(), url, limits, limits.answerDeadline, sink, errorBuffer, cancelled_)) {
         response.error = kNoRestriction;
         return response;
     }
@@ -161,7 +162,7 @@ bool CurlHttpBackend::download(const std::string& url, const std::string& tempPa
     sink.fd = fd;
     sink.maxBytes = limits.maxBytes;
     char errorBuffer[CURL_ERROR_SIZE] = {};
-    if (!configure(handle.get(), url, limits, sink, errorBuffer, cancelled_)) {
+    if (!configure(handle.get(), url, limits, limits.downloadDeadline, sink, errorBuffer, cancelled_)) {
         ::close(fd);
         error = kNoRestriction;
         return false;
