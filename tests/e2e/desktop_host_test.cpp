@@ -112,6 +112,15 @@ TEST_F(Host, ASecondGameOnTheDataFolderSaysSoAndLeavesTheFirstOnesFile) {
     EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), saved);
 }
 
+TEST_F(Host, AHostConfigNestedTooDeepIsRefusedInOneLine) {
+    std::string deep;
+    for (int i = 0; i < 100000; ++i) deep += "{\"a\":";
+    write("deep.json", deep + "1" + std::string(100000, '}'));
+    auto run = cradlekin(headless({"--seconds", "1", "--host-config", path("deep.json")}));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.output, "cradlekin: host config \"" + path("deep.json") + "\" nests deeper than 32 levels\n");
+}
+
 TEST_F(Host, AMalformedScriptIsRefusedBeforeTheRun) {
     write("bad.script", "wait 1\ntap\n");
     auto run = cradlekin(headless({"--script", path("bad.script"), "--trace", path("t.jsonl")}));
