@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test; then builds the suite again under
 # AddressSanitizer (leak checking on) and UndefinedBehaviorSanitizer in
-# build-asan/, on the assets of build/, and runs it once more.
+# build-asan/, on the assets of build/, and runs it once more; then the race
+# pass (tools/test-tsan.sh) over the tests that run threads.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
@@ -20,3 +21,5 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppress
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd build-asan
 ctest --output-on-failure -j "$(nproc)" --timeout 600
+cd ..
+tools/test-tsan.sh
