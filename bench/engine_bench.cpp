@@ -13,13 +13,15 @@
 
 #include "FrameFloor.h"
 #include "desktop/harness/Harness.h"
-#include "desktop/harness/Launch.h"
-#include "engine/actions/Action.h"
+#include "engine/actions/MoveBy.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Shorthands.h"
 #include "engine/core/Director.h"
 #include "engine/core/Ref.h"
 #include "engine/layout/Layout.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
+#include "examples/demo/DemoScene.h"
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -130,7 +132,7 @@ void BM_DemoRealtimeFactor(benchmark::State& state) {
         o.assets = CRADLEKIN_ASSETS;
         harness::Harness h(o);
         const auto start = Clock::now();
-        h.launch(harness::launchDemo);
+        h.launch(demo::runDemo);
         h.wait(kVirtualSeconds);
         wall += std::chrono::duration<double>(Clock::now() - start).count();
     }

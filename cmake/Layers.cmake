@@ -2,6 +2,7 @@
 #
 #   desktop/  android/       the hosts
 #   desktop/harness          drives the game for tests, tools and the hosts
+#   examples/                the engine's demo, on the core alone
 #   game/                    the game library
 #   engine/backends/<name>   one library per platform service implementation
 #   engine/                  the core: scene graph, clock, actions, events,

@@ -17,7 +17,7 @@
 #include "engine/backends/sdl/SdlFramePresenter.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
-#include "engine/events/Events.h"
+#include "engine/events/KeyCodes.h"
 #include "engine/render/Rasterizer.h"
 
 namespace desktop {

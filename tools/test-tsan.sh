@@ -6,11 +6,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # What runs threads, one line each: the test program, then the GoogleTest
-# filter of its tests that do. A new thread test joins this list.
+# filter of its tests that do (each line is one process: a device test must
+# have one of its own). A new thread test joins this list.
 tsan_runs=(
   "engine_tests  TextureCacheTest.Prefetch*:PictureBombTest.*"
-  "engine_tests  InputFromAnotherThread.*"
   "backend_tests HttpClientTest.*:CurlBackendTest.*:AtomicFile.*"
+  "device_tests  DeviceSessionTest.TouchesKeysAndSettingsFromASecondThreadArriveInOrderWhileTheGameThreadTicks"
+  "device_tests  DeviceSessionTest.ASetIsSeenAtOnceByAGetAndByTheGameAtTheNextStep"
 )
 
 programs=()

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <thread>
 
+#include "app/GameApplication.h"
 #include "desktop/harness/NodeDump.h"
 #include "desktop/harness/TraceWriter.h"
 #include "engine/backends/desktop/ConfigHostBackend.h"
@@ -136,7 +137,9 @@ Harness::Harness(Options options) : options_(std::move(options)) {
         director.setRenderer(headlessRenderer_.get());
     }
     installServices();
-    setGameConfig(options_.game);
+    // The game's application, holding the run's session, from the start:
+    // whatever the run builds (a screen on its own, the whole game) shares it.
+    GameApplication::install(options_.game);
     writePresets();
 }
 

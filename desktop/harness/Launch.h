@@ -1,15 +1,14 @@
 #pragma once
 // The first scene of every run of the host and of harness.launch(launchGame):
-// the game, started through its application object. The engine's demo stays
-// reachable with launchDemo (the host's --demo).
+// the game, started through its application object. (The engine's demo, the
+// host's --demo, is an example of its own: examples/demo.)
 namespace harness {
 
 class Harness;
 
-// Hands the host's address overrides to the game, then runs the game's
-// launch hook on a fresh application object.
+// Runs the launch hook of the game's application object, which the harness
+// installed with the host's addresses.
 void launchGame();
-void launchDemo();
 // The harness's background() / foreground() reach the game's hooks.
 void connectLifecycle(Harness& harness);
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "desktop/harness/GameConfig.h"
+#include "app/GameConfig.h"
 #include "engine/services/Settings.h"
 
 namespace engine {
@@ -44,7 +44,9 @@ struct Options {
     std::vector<Preset> presets;
     // Which host methods exist and what they answer; empty: a host with none.
     std::string hostConfig;
-    GameConfig game;
+    // The addresses the game uses (`--promo-banner-url`, `--promo-moreapps-url`,
+    // `--privacy-url`); the build's unless the host replaces them.
+    GameConfig game = GameConfig::fromBuild();
     // Virtual seconds a headless run lasts; 0: the caller decides.
     double seconds = 0;
     // The headless rasterizer (screenshots, captures). Off for a host that

@@ -10,7 +10,8 @@
 #include "desktop/harness/Options.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
-#include "engine/events/Events.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/KeyCodes.h"
 #include "engine/services/Settings.h"
 #include "screens/ActivitySequence.h"
 

@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "engine/actions/Action.h"
+#include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/layout/Layout.h"
@@ -16,6 +17,7 @@
 #include "engine/services/Http.h"
 #include "engine/services/Platform.h"
 #include "engine/services/Settings.h"
+#include "engine/services/WebPages.h"
 
 namespace engine {
 
@@ -66,6 +68,12 @@ Director::~Director() {
     dispatcher_.removeAllListeners();
     if (services_.settings) services_.settings->flushIfChanged();
     services_.http.reset();  // joins transfers before the queue goes
+    // Last: no scene, listener or transfer is left that could reach it.
+    application_.reset();
+}
+
+void Director::setApplication(std::unique_ptr<Application> application) {
+    application_ = std::move(application);
 }
 
 void Director::installServices(Services services) {
@@ -75,6 +83,7 @@ void Director::installServices(Services services) {
     if (services.host) services_.host = std::move(services.host);
     if (services.urls) services_.urls = std::move(services.urls);
     if (services.fonts) services_.fonts = std::move(services.fonts);
+    if (services.webPages) services_.webPages = std::move(services.webPages);
 }
 
 AudioPlayer& Director::audio() {
@@ -100,6 +109,11 @@ UrlOpener& Director::urls() {
 FontBackend& Director::fonts() {
     if (!services_.fonts) services_.fonts = std::make_unique<NullFontBackend>();
     return *services_.fonts;
+}
+
+WebPages& Director::webPages() {
+    if (!services_.webPages) services_.webPages = std::make_unique<WebPages>(nullptr);
+    return *services_.webPages;
 }
 
 // --- clock --------------------------------------------------------------------------

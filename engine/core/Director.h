@@ -18,12 +18,15 @@
 #include "engine/core/Ref.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Trace.h"
-#include "engine/events/Events.h"
+#include "engine/events/Acceleration.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/Touch.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
 
+class Application;
 class Scene;
 class Node;
 class Renderer;
@@ -33,6 +36,7 @@ class HttpClient;
 class HostBridge;
 class UrlOpener;
 class FontBackend;
+class WebPages;
 
 // The platform services, chosen at start-up; every one has a null or
 // recording twin so the whole game runs with no window, sound card or network.
@@ -43,6 +47,7 @@ struct Services {
     std::unique_ptr<HostBridge> host;
     std::unique_ptr<UrlOpener> urls;
     std::unique_ptr<FontBackend> fonts;
+    std::unique_ptr<WebPages> webPages;
     Services();
     ~Services();
     Services(Services&&) noexcept;
@@ -62,9 +67,16 @@ struct InputEvent {
 class Director {
 public:
     static Director& instance();
-    // Tears everything down and starts afresh (tests, a new game run).
+    // Tears everything down and starts afresh (tests, a new game run), the
+    // application object and all it keeps included.
     static void reset();
     ~Director();
+
+    // --- the application ------------------------------------------------------
+    // The object the host drives, held here so that a run's own state lives
+    // exactly as long as the run; replacing it destroys the one held before.
+    void setApplication(std::unique_ptr<Application> application);
+    Application* application() const { return application_.get(); }
 
     // --- services and subsystems --------------------------------------------
     Services& services() { return services_; }
@@ -75,6 +87,7 @@ public:
     HostBridge& host();
     UrlOpener& urls();
     FontBackend& fonts();
+    WebPages& webPages();
     Scheduler& scheduler() { return scheduler_; }
     EventDispatcher& dispatcher() { return dispatcher_; }
     TextureCache& textures() { return textures_; }
@@ -196,6 +209,8 @@ private:
     bool ended_ = false;
     int exitCode_ = 0;
     std::function<void(int)> endHandler_;
+
+    std::unique_ptr<Application> application_;
 };
 
 }  // namespace engine

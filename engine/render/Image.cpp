@@ -45,25 +45,6 @@ std::optional<std::vector<unsigned char>> readFile(const std::string& path, std:
     return bytes;
 }
 
-std::optional<Image> decodeFile(const std::string& path, std::string& why) {
-    auto bytes = readFile(path, why);
-    if (!bytes) return std::nullopt;
-    // A picture within the limit may still not fit in what memory is left;
-    // that is one more reason a picture is refused, not the end of the game
-    // (nor of the worker thread that decodes it ahead).
-    try {
-        auto image = imageCodec().decode(*bytes, why);
-        if (image && image->empty()) {
-            why = "it has no pixels";
-            return std::nullopt;
-        }
-        return image;
-    } catch (const std::bad_alloc&) {
-        why = "not enough memory to decode it";
-        return std::nullopt;
-    }
-}
-
 }  // namespace
 
 void setImageCodec(std::unique_ptr<ImageCodec> codec) {
@@ -78,11 +59,38 @@ ImageCodec& imageCodec() {
     return none;
 }
 
-std::optional<Image> loadImage(const std::string& path, std::string* why) {
+std::optional<Image> decodeImage(const std::vector<unsigned char>& bytes, std::string* why) {
     std::string reason;
-    auto image = decodeFile(path, reason);
+    std::optional<Image> image;
+    if (bytes.empty()) {
+        reason = "the file is empty";
+    } else {
+        // A picture within the limit may still not fit in what memory is
+        // left: one more reason it is refused, not the end of the game (nor
+        // of a worker thread that decodes ahead).
+        try {
+            image = imageCodec().decode(bytes, reason);
+            if (image && image->empty()) {
+                image.reset();
+                reason = "it has no pixels";
+            }
+        } catch (const std::bad_alloc&) {
+            image.reset();
+            reason = "not enough memory to decode it";
+        }
+    }
     if (!image && why) *why = reason.empty() ? "it cannot be decoded" : reason;
     return image;
+}
+
+std::optional<Image> loadImage(const std::string& path, std::string* why) {
+    std::string reason;
+    auto bytes = readFile(path, reason);
+    if (!bytes) {
+        if (why) *why = reason;
+        return std::nullopt;
+    }
+    return decodeImage(*bytes, why);
 }
 
 bool savePng(const Image& image, const std::string& path) {

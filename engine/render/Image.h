@@ -17,6 +17,8 @@ struct Image {
 // file cannot be read or decoded, memory running out included, with the reason
 // in `why` when given.
 std::optional<Image> loadImage(const std::string& path, std::string* why = nullptr);
+// The same from a file's bytes.
+std::optional<Image> decodeImage(const std::vector<unsigned char>& bytes, std::string* why = nullptr);
 bool savePng(const Image& image, const std::string& path);
 
 }  // namespace engine

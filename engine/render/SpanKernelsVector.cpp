@@ -2,6 +2,23 @@
 // pixels, compiled once for each instruction set Highway knows here and
 // picked at run time for the CPU. Two channels share a 32-bit lane as two
 // 16-bit halves, so every product of two bytes fits its half.
+//
+// Arm's scalable vectors (SVE) have no size the compiler knows, which sets
+// the rules a kernel here keeps so that every target compiles:
+// - A vector lives only in a local variable, a parameter or a return value;
+//   never in a struct member, class field, array, pair or tuple. Lambdas
+//   capture vectors by reference, never by copy. A helper with two results
+//   hands them back through reference parameters.
+// - State that must persist outside a vector is stored to a lane array of
+//   plain integers (alignas(64) std::uint32_t lanes[kTailLanes]).
+// - The lane count is known only at run time: step loops by Lanes(d) and
+//   size buffers by kTailLanes, never by sizeof a vector.
+// - A span's last, partial vector is staged in a tail buffer (EachVector),
+//   so no lane reads or writes past the span.
+// - The arithmetic is PixelMath.h's, exact to the byte: the pixels test holds
+//   every compiled target to the scalar reference with no tolerance.
+// `aarch64-linux-gnu-g++ -std=c++20 -I. -c engine/render/SpanKernelsVector.cpp`
+// checks a change in seconds: GCC builds the SVE targets beside NEON.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "engine/render/SpanKernelsVector.cpp"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
@@ -42,7 +59,10 @@ using D8 = hn::Repartition<std::uint8_t, D32>;
 using DI = hn::RebindToSigned<D32>;
 using VI = hn::Vec<DI>;
 
-constexpr int kMostLanes = 64;  // room for the widest vector a tail is staged in
+// Room for the widest vector a tail is staged in: 2048-bit SVE, the most any
+// Arm or x86 target can have at run time.
+constexpr int kTailLanes = 64;
+static_assert(hn::MaxLanes(D32()) <= kTailLanes, "a vector of this target is wider than the tail buffer");
 
 HWY_INLINE V16 Div255(D16 d16, V16 x) {
     const V16 t = hn::Add(x, hn::Set(d16, 128));
@@ -106,7 +126,7 @@ HWY_INLINE void EachVector(std::uint32_t* HWY_RESTRICT dst, int count, Body body
     int i = 0;
     for (; i + n <= count; i += n) hn::StoreU(body(i, hn::LoadU(d, dst + i)), d, dst + i);
     if (i < count) {
-        alignas(64) std::uint32_t tail[kMostLanes] = {};
+        alignas(64) std::uint32_t tail[kTailLanes] = {};
         const std::size_t bytes = std::size_t(count - i) * 4;
         std::memcpy(tail, dst + i, bytes);
         hn::StoreU(body(i, hn::LoadU(d, tail)), d, tail);
@@ -114,14 +134,10 @@ HWY_INLINE void EachVector(std::uint32_t* HWY_RESTRICT dst, int count, Body body
     }
 }
 
-// The constant factors of a modulation, as 16-bit channel pairs.
-struct Factors {
-    V16 rb, ga;
-};
-HWY_INLINE Factors FactorsOf(Modulation m) {
-    const D32 d;
-    return {hn::BitCast(D16(), hn::Set(d, std::uint32_t(m.b) << 16 | m.r)),
-            hn::BitCast(D16(), hn::Set(d, std::uint32_t(m.a) << 16 | m.g))};
+// Two constant factors of a modulation as a 16-bit channel pair (R with B,
+// G with A), in every lane.
+HWY_INLINE V16 FactorPair(std::uint8_t low, std::uint8_t high) {
+    return hn::BitCast(D16(), hn::Set(D32(), std::uint32_t(high) << 16 | low));
 }
 
 template <SpanBlend Mode>
@@ -134,14 +150,14 @@ void FillT(std::uint32_t* HWY_RESTRICT dst, int count, std::uint32_t colour) {
 template <SpanBlend Mode, bool Modulated>
 void RowT(std::uint32_t* HWY_RESTRICT dst, const std::uint32_t* HWY_RESTRICT src, int count, Modulation mod) {
     const D32 d;
-    const Factors f = FactorsOf(mod);
-    auto shade = [&](V32 p) { return Modulated ? Modulate(d, p, f.rb, f.ga) : p; };
+    const V16 mRB = FactorPair(mod.r, mod.b), mGA = FactorPair(mod.g, mod.a);
+    auto shade = [&](V32 p) { return Modulated ? Modulate(d, p, mRB, mGA) : p; };
     const int n = int(hn::Lanes(d));
     int i = 0;
     for (; i + n <= count; i += n)
         hn::StoreU(Blend<Mode>(d, hn::LoadU(d, dst + i), shade(hn::LoadU(d, src + i))), d, dst + i);
     if (i < count) {
-        alignas(64) std::uint32_t under[kMostLanes] = {}, over[kMostLanes] = {};
+        alignas(64) std::uint32_t under[kTailLanes] = {}, over[kTailLanes] = {};
         const std::size_t bytes = std::size_t(count - i) * 4;
         std::memcpy(under, dst + i, bytes);
         std::memcpy(over, src + i, bytes);
@@ -150,46 +166,35 @@ void RowT(std::uint32_t* HWY_RESTRICT dst, const std::uint32_t* HWY_RESTRICT src
     }
 }
 
+// Each lane's offset from the first along a walk: lane * step, worked out
+// once per span.
+HWY_INLINE V32 LaneSteps(D32 d, std::int32_t step) {
+    return hn::Mul(hn::Iota(d, 0), hn::Set(d, std::uint32_t(step)));
+}
 // The fixed-point coordinates of the pixels from index i on: start + (i +
-// lane) * step, the lanes' offsets worked out once per span.
-class Walk {
-public:
-    Walk(D32 d, std::int32_t start, std::int32_t step)
-        : start_(std::uint32_t(start)),
-          step_(std::uint32_t(step)),
-          offsets_(hn::Mul(hn::Iota(d, 0), hn::Set(d, std::uint32_t(step)))) {}
-    HWY_INLINE VI at(D32 d, int i) const {
-        return hn::BitCast(DI(), hn::Add(hn::Set(d, start_ + step_ * std::uint32_t(i)), offsets_));
-    }
-
-private:
-    std::uint32_t start_, step_;
-    V32 offsets_;
-};
+// lane) * step, wrapping as the scalar walk's 32-bit sums do.
+HWY_INLINE VI WalkAt(D32 d, std::int32_t start, std::int32_t step, V32 laneSteps, int i) {
+    const std::uint32_t first = std::uint32_t(start) + std::uint32_t(step) * std::uint32_t(i);
+    return hn::BitCast(DI(), hn::Add(hn::Set(d, first), laneSteps));
+}
 
 HWY_INLINE VI ClampTo(VI v, VI lo, VI hi) {
     return hn::Min(hn::Max(v, lo), hi);
 }
 
-struct Bounds {
-    VI minX, maxX, minY, maxY, stride;
-};
-HWY_INLINE Bounds BoundsOf(const TextureWalk& w) {
-    const DI di;
-    return {hn::Set(di, w.minX), hn::Set(di, w.maxX), hn::Set(di, w.minY), hn::Set(di, w.maxY), hn::Set(di, w.stride)};
-}
-
 template <SpanBlend Mode, bool Modulated>
 void NearestT(std::uint32_t* HWY_RESTRICT dst, int count, const TextureWalk& w, Modulation mod) {
     const D32 d;
-    const Bounds b = BoundsOf(w);
-    const Factors f = FactorsOf(mod);
-    const Walk across(d, w.s, w.ds), down(d, w.t, w.dt);
+    const DI di;
+    const VI minX = hn::Set(di, w.minX), maxX = hn::Set(di, w.maxX), stride = hn::Set(di, w.stride);
+    const VI minY = hn::Set(di, w.minY), maxY = hn::Set(di, w.maxY);
+    const V16 mRB = FactorPair(mod.r, mod.b), mGA = FactorPair(mod.g, mod.a);
+    const V32 acrossSteps = LaneSteps(d, w.ds), downSteps = LaneSteps(d, w.dt);
     EachVector(dst, count, [&](int i, V32 under) {
-        const VI x = ClampTo(hn::ShiftRight<16>(across.at(d, i)), b.minX, b.maxX);
-        const VI y = ClampTo(hn::ShiftRight<16>(down.at(d, i)), b.minY, b.maxY);
-        V32 texel = hn::GatherIndex(d, w.texels, hn::Add(hn::Mul(y, b.stride), x));
-        if constexpr (Modulated) texel = Modulate(d, texel, f.rb, f.ga);
+        const VI x = ClampTo(hn::ShiftRight<16>(WalkAt(d, w.s, w.ds, acrossSteps, i)), minX, maxX);
+        const VI y = ClampTo(hn::ShiftRight<16>(WalkAt(d, w.t, w.dt, downSteps, i)), minY, maxY);
+        V32 texel = hn::GatherIndex(d, w.texels, hn::Add(hn::Mul(y, stride), x));
+        if constexpr (Modulated) texel = Modulate(d, texel, mRB, mGA);
         return Blend<Mode>(d, under, texel);
     });
 }
@@ -198,17 +203,19 @@ template <SpanBlend Mode, bool Modulated>
 void BilinearT(std::uint32_t* HWY_RESTRICT dst, int count, const TextureWalk& w, Modulation mod) {
     const D32 d;
     const DI di;
-    const Bounds b = BoundsOf(w);
-    const Factors f = FactorsOf(mod);
+    const VI minX = hn::Set(di, w.minX), maxX = hn::Set(di, w.maxX), stride = hn::Set(di, w.stride);
+    const VI minY = hn::Set(di, w.minY), maxY = hn::Set(di, w.maxY);
+    const V16 mRB = FactorPair(mod.r, mod.b), mGA = FactorPair(mod.g, mod.a);
     const VI half = hn::Set(di, 0x8000), one = hn::Set(di, 1);
     const V32 fraction = hn::Set(d, 0xFFu);
-    const Walk across(d, w.s, w.ds), down(d, w.t, w.dt);
+    const V32 acrossSteps = LaneSteps(d, w.ds), downSteps = LaneSteps(d, w.dt);
     EachVector(dst, count, [&](int i, V32 under) {
-        const VI s = hn::Sub(across.at(d, i), half), t = hn::Sub(down.at(d, i), half);
+        const VI s = hn::Sub(WalkAt(d, w.s, w.ds, acrossSteps, i), half);
+        const VI t = hn::Sub(WalkAt(d, w.t, w.dt, downSteps, i), half);
         const VI sx = hn::ShiftRight<16>(s), ty = hn::ShiftRight<16>(t);
-        const VI x0 = ClampTo(sx, b.minX, b.maxX), x1 = ClampTo(hn::Add(sx, one), b.minX, b.maxX);
-        const VI row0 = hn::Mul(ClampTo(ty, b.minY, b.maxY), b.stride);
-        const VI row1 = hn::Mul(ClampTo(hn::Add(ty, one), b.minY, b.maxY), b.stride);
+        const VI x0 = ClampTo(sx, minX, maxX), x1 = ClampTo(hn::Add(sx, one), minX, maxX);
+        const VI row0 = hn::Mul(ClampTo(ty, minY, maxY), stride);
+        const VI row1 = hn::Mul(ClampTo(hn::Add(ty, one), minY, maxY), stride);
         const V32 fx = hn::And(hn::ShiftRight<8>(hn::BitCast(d, s)), fraction);
         const V32 fy = hn::And(hn::ShiftRight<8>(hn::BitCast(d, t)), fraction);
         const V32 top = Lerp(d, hn::GatherIndex(d, w.texels, hn::Add(row0, x0)),
@@ -216,7 +223,7 @@ void BilinearT(std::uint32_t* HWY_RESTRICT dst, int count, const TextureWalk& w,
         const V32 bottom = Lerp(d, hn::GatherIndex(d, w.texels, hn::Add(row1, x0)),
                                 hn::GatherIndex(d, w.texels, hn::Add(row1, x1)), fx);
         V32 texel = Lerp(d, top, bottom, fy);
-        if constexpr (Modulated) texel = Modulate(d, texel, f.rb, f.ga);
+        if constexpr (Modulated) texel = Modulate(d, texel, mRB, mGA);
         return Blend<Mode>(d, under, texel);
     });
 }
@@ -246,26 +253,28 @@ template <SpanBlend Mode, bool Modulated>
 void BilinearPairsT(std::uint32_t* HWY_RESTRICT dst, int count, const TextureWalk& w, Modulation mod) {
     const D32 d;
     const DI di;
-    const Bounds b = BoundsOf(w);
-    const Factors f = FactorsOf(mod);
+    const VI minX = hn::Set(di, w.minX), stride = hn::Set(di, w.stride);
+    const VI minY = hn::Set(di, w.minY), maxY = hn::Set(di, w.maxY);
+    const V16 mRB = FactorPair(mod.r, mod.b), mGA = FactorPair(mod.g, mod.a);
     const VI half = hn::Set(di, 0x8000), one = hn::Set(di, 1), lastLeft = hn::Set(di, w.maxX - 1);
     const VI fraction = hn::Set(di, 0xFF), whole = hn::Set(di, 256), none = hn::Zero(di);
-    const Walk across(d, w.s, w.ds), down(d, w.t, w.dt);
+    const V32 acrossSteps = LaneSteps(d, w.ds), downSteps = LaneSteps(d, w.dt);
     EachVector(dst, count, [&](int i, V32 under) {
-        const VI s = hn::Sub(across.at(d, i), half), t = hn::Sub(down.at(d, i), half);
+        const VI s = hn::Sub(WalkAt(d, w.s, w.ds, acrossSteps, i), half);
+        const VI t = hn::Sub(WalkAt(d, w.t, w.dt, downSteps, i), half);
         const VI sx = hn::ShiftRight<16>(s), ty = hn::ShiftRight<16>(t);
-        const VI x = ClampTo(sx, b.minX, lastLeft);
+        const VI x = ClampTo(sx, minX, lastLeft);
         VI fx = hn::And(hn::ShiftRight<8>(s), fraction);
-        fx = hn::IfThenElse(hn::Lt(sx, b.minX), none, hn::IfThenElse(hn::Gt(sx, lastLeft), whole, fx));
-        const VI row0 = hn::Mul(ClampTo(ty, b.minY, b.maxY), b.stride);
-        const VI row1 = hn::Mul(ClampTo(hn::Add(ty, one), b.minY, b.maxY), b.stride);
+        fx = hn::IfThenElse(hn::Lt(sx, minX), none, hn::IfThenElse(hn::Gt(sx, lastLeft), whole, fx));
+        const VI row0 = hn::Mul(ClampTo(ty, minY, maxY), stride);
+        const VI row1 = hn::Mul(ClampTo(hn::Add(ty, one), minY, maxY), stride);
         const V32 fy = hn::BitCast(d, hn::And(hn::ShiftRight<8>(t), fraction));
         V32 topLeft, topRight, bottomLeft, bottomRight;
         GatherPairs(d, w.texels, hn::Add(row0, x), topLeft, topRight);
         GatherPairs(d, w.texels, hn::Add(row1, x), bottomLeft, bottomRight);
         const V32 fxu = hn::BitCast(d, fx);
         V32 texel = Lerp(d, Lerp(d, topLeft, topRight, fxu), Lerp(d, bottomLeft, bottomRight, fxu), fy);
-        if constexpr (Modulated) texel = Modulate(d, texel, f.rb, f.ga);
+        if constexpr (Modulated) texel = Modulate(d, texel, mRB, mGA);
         return Blend<Mode>(d, under, texel);
     });
 }

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <atomic>
 #include <new>
-#include <system_error>
 #include <thread>
 #include <unordered_set>
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/render/ImageCodec.h"
 #include "engine/render/PixelMath.h"
 
 namespace engine {
@@ -84,38 +84,61 @@ Texture* TextureCache::get(const std::string& name) {
     return texture;
 }
 
+namespace {
+// Why a file is not even read, or "": one larger than any picture would take
+// its size in memory before the decoder could refuse it.
+std::string tooLargeToRead(const std::optional<AssetStamp>& stamp) {
+    if (!stamp || stamp->size <= kLargestPicture.fileBytes) return "";
+    return "the file has " + std::to_string(stamp->size) + " bytes, more than any picture the game reads";
+}
+
+// Straight-alpha pixels from a file's bytes, or nothing with the reason.
+// Nothing escapes: a worker thread decodes too, and memory running out is
+// one more reason a picture is refused.
+std::shared_ptr<const TexturePixels> decode(const std::optional<AssetBytes>& bytes, std::string& why) {
+    if (!bytes) {
+        why = "it cannot be read";
+        return nullptr;
+    }
+    auto image = decodeImage(*bytes, &why);
+    if (!image) return nullptr;
+    try {
+        return premultiplied(std::move(*image));
+    } catch (const std::bad_alloc&) {
+        why = "not enough memory to decode it";
+        return nullptr;
+    }
+}
+}  // namespace
+
 std::shared_ptr<const TexturePixels> TextureCache::decodedPixels(const std::string& path, std::string& why) {
-    std::error_code timeError, sizeError;
-    const auto stamp = std::filesystem::last_write_time(path, timeError);
-    const auto fileSize = std::filesystem::file_size(path, sizeError);
-    const bool stamped = !timeError && !sizeError;
+    const std::optional<AssetStamp> stamp = files_.stamp(path);
     if (auto it = kept_.find(path); it != kept_.end()) {
         Kept& kept = it->second;
-        if (stamped && kept.stamp == stamp && kept.fileSize == fileSize) {
+        if (stamp && kept.stamp == *stamp) {
             recent_.splice(recent_.begin(), recent_, kept.recent);
             return kept.pixels;
         }
         forget(it);
     }
-    auto image = loadImage(path, &why);
+    why = tooLargeToRead(stamp);
+    auto pixels = why.empty() ? decode(files_.readResolved(path), why) : nullptr;
     ++decodes_;
-    if (!image) return nullptr;
-    auto pixels = premultiplied(std::move(*image));
-    if (stamped) keep(path, pixels, stamp, fileSize);
+    if (!pixels) return nullptr;
+    if (stamp) keep(path, pixels, *stamp);
     return pixels;
 }
 
-bool TextureCache::keptAndFresh(const std::string& path, std::filesystem::file_time_type stamp,
-                                std::uintmax_t fileSize) const {
+bool TextureCache::keptAndFresh(const std::string& path, const AssetStamp& stamp) const {
     auto it = kept_.find(path);
-    return it != kept_.end() && it->second.stamp == stamp && it->second.fileSize == fileSize;
+    return it != kept_.end() && it->second.stamp == stamp;
 }
 
 void TextureCache::prefetch(const std::vector<std::string>& names) {
     struct Job {
         std::string path;
-        std::filesystem::file_time_type stamp;
-        std::uintmax_t fileSize = 0;
+        AssetStamp stamp;
+        std::optional<AssetBytes> bytes;
         std::shared_ptr<const TexturePixels> pixels;
     };
     std::vector<Job> jobs;
@@ -124,28 +147,27 @@ void TextureCache::prefetch(const std::vector<std::string>& names) {
         if (textures_.count(name)) continue;
         auto path = files_.resolve(name);
         if (!path || !queued.insert(*path).second) continue;
-        std::error_code timeError, sizeError;
-        Job job{*path, std::filesystem::last_write_time(*path, timeError), std::filesystem::file_size(*path, sizeError),
-                nullptr};
-        if (timeError || sizeError || keptAndFresh(job.path, job.stamp, job.fileSize)) continue;
-        jobs.push_back(std::move(job));
+        auto stamp = files_.stamp(*path);
+        if (!stamp || keptAndFresh(*path, *stamp)) continue;
+        jobs.push_back(Job{*path, *stamp, std::nullopt, nullptr});
     }
     if (jobs.empty()) return;
+    // The asset source is read on this thread alone (a device's is its
+    // host, called on the game thread); workers only decode. A file too
+    // large to be a picture is left unread, for get() to report.
+    for (Job& job : jobs)
+        if (tooLargeToRead(job.stamp).empty()) job.bytes = files_.readResolved(job.path);
 
-    // Workers only decode; the cache itself is touched on this thread alone.
     constexpr unsigned kMostWorkers = 8;
     const unsigned workers =
         std::min({unsigned(jobs.size()), std::max(1u, std::thread::hardware_concurrency()), kMostWorkers});
     std::atomic<std::size_t> next = 0;
-    // Nothing may escape a worker: a picture it cannot decode (memory
-    // running out included) is left for get() to report.
+    // A picture a worker cannot decode is left for get() to report.
     auto work = [&] {
         for (std::size_t i = next++; i < jobs.size(); i = next++) {
-            try {
-                if (auto image = loadImage(jobs[i].path)) jobs[i].pixels = premultiplied(std::move(*image));
-            } catch (const std::bad_alloc&) {
-                jobs[i].pixels = nullptr;
-            }
+            std::string unused;
+            if (jobs[i].bytes) jobs[i].pixels = decode(jobs[i].bytes, unused);
+            jobs[i].bytes.reset();
         }
     };
     {
@@ -155,18 +177,17 @@ void TextureCache::prefetch(const std::vector<std::string>& names) {
     }
     for (Job& job : jobs) {
         ++decodes_;
-        if (job.pixels) keep(job.path, std::move(job.pixels), job.stamp, job.fileSize);
+        if (job.pixels) keep(job.path, std::move(job.pixels), job.stamp);
     }
 }
 
-void TextureCache::keep(const std::string& path, std::shared_ptr<const TexturePixels> pixels,
-                        std::filesystem::file_time_type stamp, std::uintmax_t fileSize) {
+void TextureCache::keep(const std::string& path, std::shared_ptr<const TexturePixels> pixels, const AssetStamp& stamp) {
     // A prefetch decodes a file again when it changed on disk: the old
     // pixels go, so neither the budget nor the recency list counts them twice.
     if (auto it = kept_.find(path); it != kept_.end()) forget(it);
     recent_.push_front(path);
     keptBytes_ += pixels->bytes();
-    kept_[path] = Kept{std::move(pixels), stamp, fileSize, recent_.begin()};
+    kept_[path] = Kept{std::move(pixels), stamp, recent_.begin()};
     trimToBudget();
 }
 

@@ -2,7 +2,7 @@
 #include <functional>
 #include <string>
 
-#include "engine/events/Events.h"
+#include "engine/events/TouchListener.h"
 #include "engine/scene/Sprite.h"
 
 namespace engine {

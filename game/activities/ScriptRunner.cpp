@@ -4,6 +4,9 @@
 
 #include "app/Music.h"
 #include "engine/actions/Action.h"
+#include "engine/actions/FadeTo.h"
+#include "engine/actions/MoveTo.h"
+#include "engine/actions/Shorthands.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/layout/Timeline.h"

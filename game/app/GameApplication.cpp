@@ -3,10 +3,10 @@
 #include <memory>
 
 #include "app/AssetPaths.h"
-#include "app/GameConfig.h"
 #include "app/Keys.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/Audio.h"
 #include "engine/services/Settings.h"
 #include "promotion/Promotion.h"
 #include "screens/Splash.h"
@@ -17,20 +17,19 @@ namespace {
 constexpr double kFrameInterval = 1.0 / 30;
 constexpr engine::Size kDesignSize{960, 640};
 const char* const kViewName = "thisGame";
-
-std::unique_ptr<GameApplication>& ownerSlot() {
-    static std::unique_ptr<GameApplication> slot;
-    return slot;
-}
 }  // namespace
 
-GameApplication* GameApplication::install() {
-    ownerSlot() = std::make_unique<GameApplication>();
-    return ownerSlot().get();
+GameApplication::GameApplication(GameConfig config) : session_(std::move(config)) {}
+
+GameApplication* GameApplication::install(GameConfig config) {
+    auto app = std::make_unique<GameApplication>(std::move(config));
+    GameApplication* installed = app.get();
+    Director::instance().setApplication(std::move(app));
+    return installed;
 }
 
 GameApplication* GameApplication::instance() {
-    return ownerSlot().get();
+    return dynamic_cast<GameApplication*>(Director::instance().application());
 }
 
 engine::SurfaceFormat GameApplication::surfaceFormat() const {
@@ -62,19 +61,21 @@ bool GameApplication::applicationDidFinishLaunching() {
     store.setBool(keys::kMenuBuiltOnce, false);
     store.setBool(keys::kExitVisible, false);
 
-    const GameConfig& config = GameConfig::current();
-    Promotion::setRequestAddresses(config.promoBannerUrl, config.promoMoreAppsUrl);
-    Promotion::getInstance()->callforMoreApps();
-    Promotion::getInstance()->callForLinks();
+    session_.promotion().callforMoreApps();
+    session_.promotion().callForLinks();
 
     director.runWithScene(splash);
     return true;
 }
 
+// Nothing may sound from an app the child has left: the music and every
+// effect hold in the background and go on where they were in the foreground.
 void GameApplication::applicationDidEnterBackground() {
     Director::instance().stopAnimation();
+    Director::instance().audio().pauseAll();
 }
 
 void GameApplication::applicationWillEnterForeground() {
     Director::instance().startAnimation();
+    Director::instance().audio().resumeAll();
 }

@@ -1,19 +1,28 @@
 #pragma once
 // The game's application object: the engine's hooks at launch, background
-// and foreground. Exactly one lives in the process, in the owner slot below;
-// the native initialisation hook and the desktop host both go through it.
+// and foreground, and the session of the run. The director holds it, so it
+// goes with Director::reset(); the native initialisation hook, the device
+// library and the harness install it.
+#include "app/GameConfig.h"
+#include "app/GameSession.h"
 #include "engine/core/Application.h"
 
 class GameApplication : public engine::Application {
 public:
-    // Puts a fresh instance into the owner slot, destroying the one it held.
-    static GameApplication* install();
-    // The instance in the slot, or nullptr before install().
+    explicit GameApplication(GameConfig config);
+    // Hands the director a fresh instance, destroying the one it held.
+    static GameApplication* install(GameConfig config = GameConfig::fromBuild());
+    // The director's instance, or nullptr before install().
     static GameApplication* instance();
+
+    GameSession& session() { return session_; }
 
     engine::SurfaceFormat surfaceFormat() const override;
     bool applicationDidFinishLaunching() override;
     // Only the frame loop stops: music, effects and the store are left alone.
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
+
+private:
+    GameSession session_;
 };

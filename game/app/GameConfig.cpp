@@ -5,8 +5,3 @@
 GameConfig GameConfig::fromBuild() {
     return {build::kPromoBannerUrl, build::kPromoMoreAppsUrl, build::kPrivacyUrl, build::kSisterAppUrl};
 }
-
-GameConfig& GameConfig::current() {
-    static GameConfig config = fromBuild();
-    return config;
-}

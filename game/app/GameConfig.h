@@ -1,7 +1,8 @@
 #pragma once
 // The addresses the game uses, as the build set them, unless the host
 // replaced them before launch (the desktop host's --promo-*-url and
-// --privacy-url flags). Read at launch and whenever a screen needs one.
+// --privacy-url flags). The running session holds the one copy
+// (GameSession::config()), read whenever a request or a screen needs one.
 #include <string>
 
 struct GameConfig {
@@ -12,6 +13,4 @@ struct GameConfig {
 
     // The build-time settings.
     static GameConfig fromBuild();
-    // The one configuration of this process; starts as fromBuild().
-    static GameConfig& current();
 };

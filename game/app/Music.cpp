@@ -2,7 +2,9 @@
 
 #include "app/Keys.h"
 #include "app/SceneTouchGate.h"
-#include "engine/actions/Action.h"
+#include "engine/actions/MoveBy.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Shorthands.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Menu.h"

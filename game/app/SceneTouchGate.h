@@ -3,8 +3,8 @@
 // for the child's input; the sound button asks it. Screens open and close
 // it as their animations and voice lines start and end.
 //
-// A modal screen over them (the exit dialog, the privacy page, and any one
-// added later) holds the gate closed for as long as it is shown: an opening
+// A modal screen over them (the exit dialog, the privacy page, the
+// grown-up's gate, and any one added later) holds the gate closed for as long as it is shown: an opening
 // asked for meanwhile (a tool let go, an ad cover ending, the menu given
 // back) waits, and happens when the last modal goes, unless a closing was
 // asked for after it. A modal names itself by any address that is its own

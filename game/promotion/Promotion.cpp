@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/BuildSettings.h"
+#include "app/GameConfig.h"
+#include "app/GameSession.h"
 #include "app/Keys.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
@@ -70,15 +71,6 @@ bool isWebAddress(const std::string& address) {
     return scheme == "http" || scheme == "https";
 }
 
-std::string& bigBannerAddress() {
-    static std::string address = build::kPromoBannerUrl;
-    return address;
-}
-std::string& moreAppsAddress() {
-    static std::string address = build::kPromoMoreAppsUrl;
-    return address;
-}
-
 engine::SettingsStore& store() {
     return engine::Director::instance().settings();
 }
@@ -109,23 +101,11 @@ struct Promotion::Batch {
     int notDownloaded = 0;  // images of the batch without their file yet
 };
 
-Promotion* Promotion::instance_ = nullptr;
-
 Promotion* Promotion::getInstance() {
-    if (!instance_) instance_ = new Promotion();  // lives until the process ends
-    return instance_;
+    return &GameSession::current().promotion();
 }
 
-void Promotion::setRequestAddresses(std::string bigBannerUrl, std::string moreAppsUrl) {
-    bigBannerAddress() = std::move(bigBannerUrl);
-    moreAppsAddress() = std::move(moreAppsUrl);
-}
-const std::string& Promotion::bigBannerUrl() {
-    return bigBannerAddress();
-}
-const std::string& Promotion::moreAppsUrl() {
-    return moreAppsAddress();
-}
+Promotion::Promotion(const GameConfig& config) : config_(config) {}
 
 std::vector<std::string> Promotion::getData(const std::string& text, const std::string& name) {
     return readTagValues(text, name);
@@ -146,7 +126,7 @@ void Promotion::send(Kind kind) {
         engine::logDebug(std::string("promotion: ") + keys.label + " already downloaded, nothing sent");
         return;
     }
-    const std::string& address = kind == BigBanner ? bigBannerUrl() : moreAppsUrl();
+    const std::string& address = kind == BigBanner ? config_.promoBannerUrl : config_.promoMoreAppsUrl;
     if (address.empty()) {
         say(std::string("no ") + keys.label + " address is set; the request is not sent");
         return;

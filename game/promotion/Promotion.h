@@ -11,18 +11,17 @@
 namespace engine {
 struct HttpResponse;
 }
+struct GameConfig;
 
 class Promotion {
 public:
-    // Created on first use and never destroyed: completions may arrive at any
-    // time while the process runs.
+    // The running session's client (GameSession::promotion()). Completions
+    // find the client through it, so one that arrives after a new run began
+    // lands in the new run's client, never in a destroyed one.
     static Promotion* getInstance();
-
-    // The two request addresses; the build-time settings until a host replaces
-    // them before launch. An empty address sends nothing.
-    static void setRequestAddresses(std::string bigBannerUrl, std::string moreAppsUrl);
-    static const std::string& bigBannerUrl();
-    static const std::string& moreAppsUrl();
+    // Sends to the request addresses `config` holds when a request goes out;
+    // an empty address sends nothing.
+    explicit Promotion(const GameConfig& config);
 
     // The big-banner request; sends nothing while "downloadBigBanner" is true.
     void callForLinks();
@@ -68,7 +67,6 @@ private:
         std::optional<std::string> waitingAnswer;
     };
 
-    Promotion() = default;
     void send(Kind kind);
     void onAnswer(Kind kind, const engine::HttpResponse& response);
     void handleAnswer(Kind kind, const std::string& text);
@@ -90,6 +88,5 @@ private:
     std::vector<std::string> appLinks_;
     std::vector<std::string> appShowFlags_;
     Lane lanes_[2];
-
-    static Promotion* instance_;
+    const GameConfig& config_;
 };

@@ -1,27 +1,13 @@
 #include "promotion/Root.h"
 
-#include <memory>
-
+#include "app/GameSession.h"
 #include "engine/core/Director.h"
 #include "engine/services/Host.h"
 
 using engine::Director;
 
-namespace {
-// Process-wide; created on first use and kept until the process ends.
-std::unique_ptr<Root>& slot() {
-    static std::unique_ptr<Root> instance;
-    return instance;
-}
-}  // namespace
-
 Root* Root::getInstance() {
-    if (!slot()) slot().reset(new Root());
-    return slot().get();
-}
-
-void Root::forgetInstance() {
-    slot().reset();
+    return &GameSession::current().root();
 }
 
 Root::Root() : deviceId_("1234567890") {

@@ -1,7 +1,7 @@
 #include "screens/LevelUp.h"
 
 #include "app/Keys.h"
-#include "engine/actions/Action.h"
+#include "engine/actions/Shorthands.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/layout/Layout.h"

@@ -3,7 +3,7 @@
 // congratulation, then home, replay and next. Owns the order of activities
 // through runSceneNumber.
 #include "app/Music.h"
-#include "engine/events/Events.h"
+#include "engine/events/Touch.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {

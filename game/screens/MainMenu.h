@@ -7,7 +7,8 @@
 #include "activities/ScriptRunner.h"
 #include "app/Music.h"
 #include "engine/core/Ref.h"
-#include "engine/events/Events.h"
+#include "engine/events/Acceleration.h"
+#include "engine/events/Touch.h"
 #include "engine/layout/Timeline.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Scene.h"
@@ -47,6 +48,7 @@ private:
     void giveMenuBack();
 
     bool tapPrivacy(engine::Vec2 point);
+    void openPrivacy();
     void tapRateUs(engine::Vec2 point);
     void tapMoreApps(engine::Vec2 point);
     bool tapPlay(engine::Vec2 point);

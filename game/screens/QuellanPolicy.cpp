@@ -1,6 +1,6 @@
 #include "screens/QuellanPolicy.h"
 
-#include "app/GameConfig.h"
+#include "app/GameSession.h"
 #include "app/Keys.h"
 #include "app/SceneTouchGate.h"
 #include "engine/core/Director.h"
@@ -76,7 +76,7 @@ void QuellanPolicy::showpolicyBg() {
 
     webView_ = WebView::create();
     webView_->setName("policyPage");
-    webView_->loadUrl(GameConfig::current().privacyUrl);
+    webView_->loadUrl(GameSession::current().config().privacyUrl);
     // A web view is placed by its centre.
     webView_->setAnchor({0.5, 0.5});
     webView_->setPosition(kPagePosition);

@@ -4,7 +4,7 @@
 // through "privacyload", which the menu polls. While the page is shown it is
 // a modal that holds the scene touch gate (SceneTouchGate.h).
 #include "app/Music.h"
-#include "engine/events/Events.h"
+#include "engine/events/Touch.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {

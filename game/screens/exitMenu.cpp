@@ -3,12 +3,15 @@
 #include "app/Keys.h"
 #include "app/SceneTouchGate.h"
 #include "engine/actions/Action.h"
+#include "engine/actions/Shorthands.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
+#include "engine/events/KeyCodes.h"
 #include "engine/layout/Layout.h"
 #include "engine/scene/Menu.h"
 #include "engine/services/Settings.h"
 #include "promotion/Root.h"
+#include "screens/GrownUpGate.h"
 
 using namespace engine;
 
@@ -133,6 +136,9 @@ void exitMenu::exitEventHandler(Ref*) {}
 void exitMenu::onKeyReleased(int code) {
     if (code != kKeyBack && code != kKeyBackspace) return;
     if (!panel_) return;  // no layout was built: nothing to show
+    // A grown-up's gate over the screen is in front of a closed dialog: the
+    // back key closes the gate (it heard the key first) and opens nothing.
+    if (!shown_ && GrownUpGate::isUpOn(owner_)) return;
     if (!shown_)
         open();
     else

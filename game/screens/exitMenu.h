@@ -6,7 +6,8 @@
 // until "exitOut" has played it is a modal that holds the scene touch gate
 // (SceneTouchGate.h).
 #include "engine/core/Ref.h"
-#include "engine/events/Events.h"
+#include "engine/events/KeyListener.h"
+#include "engine/events/Touch.h"
 #include "engine/scene/Scene.h"
 
 namespace engine {

@@ -1,7 +1,8 @@
 #include "screens/loadAd.h"
 
 #include "app/Keys.h"
-#include "engine/actions/Action.h"
+#include "engine/actions/ProgressTo.h"
+#include "engine/actions/Shorthands.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/scene/Menu.h"

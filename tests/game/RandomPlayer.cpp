@@ -6,9 +6,8 @@
 #include "desktop/harness/Harness.h"
 #include "desktop/harness/Launch.h"
 #include "engine/core/Director.h"
-#include "engine/events/Events.h"
+#include "engine/events/KeyCodes.h"
 #include "engine/scene/Scene.h"
-#include "promotion/Root.h"
 #include "screens/ActivitySequence.h"
 
 namespace random_play {
@@ -127,7 +126,6 @@ void RandomPlayer::wait() {
 }
 
 void startFor(harness::Harness& h, int activity) {
-    Root::forgetInstance();
     harness::connectLifecycle(h);
     if (activity == 0 || !hasActivityScene(activity)) {
         h.launch(harness::launchGame);

@@ -10,7 +10,7 @@
 #include "desktop/harness/Launch.h"
 #include "engine/backends/jni/JniHostBackend.h"
 #include "engine/core/Director.h"
-#include "engine/events/Events.h"
+#include "engine/events/KeyCodes.h"
 #include "engine/services/Host.h"
 #include "jni/test_jvm.h"
 #include "promotion/Root.h"
@@ -29,10 +29,10 @@ protected:
         ASSERT_NE(env_, nullptr);
         callStatic("reset");
     }
-    // A harness whose host is the Java class; the bridge made afresh on it.
+    // The harness's host becomes the Java class; the run's bridge, made on
+    // first use, asks it for the device id.
     void useHost(const char* classPath) {
         Director::instance().host().setBackend(std::make_unique<engine::JniHostBackend>(jni_test::vm(), classPath));
-        Root::forgetInstance();
     }
     int field(const char* name) {
         jclass c = env_->FindClass(kRecordingHost);

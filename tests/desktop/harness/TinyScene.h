@@ -9,7 +9,9 @@
 #include <vector>
 
 #include "engine/core/Director.h"
-#include "engine/events/Events.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/KeyListener.h"
+#include "engine/events/TouchListener.h"
 #include "engine/scene/Scene.h"
 
 namespace harness_test {

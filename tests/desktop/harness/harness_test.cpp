@@ -213,7 +213,7 @@ TEST(CommandLine, ReadsTheHostsOptions) {
     EXPECT_EQ(defaults.options->run.data, "default");
     EXPECT_FALSE(defaults.options->headless);
     EXPECT_FALSE(defaults.options->seconds);
-    EXPECT_FALSE(defaults.options->run.game.privacyUrl);
+    EXPECT_EQ(defaults.options->run.game.privacyUrl, GameConfig::fromBuild().privacyUrl);
 }
 
 TEST(CommandLine, RejectsWhatItDoesNotKnow) {
@@ -225,6 +225,28 @@ TEST(CommandLine, RejectsWhatItDoesNotKnow) {
         EXPECT_FALSE(line.options) << args[0];
         EXPECT_FALSE(line.error.empty());
     }
+}
+
+// A build, an installed tree and a copy of either moved elsewhere find their
+// assets from the program's folder alone.
+TEST(CommandLine, FindsTheAssetsBesideTheProgram) {
+    engine::test::ScratchFolder scratch("beside");
+    const fs::path root = scratch.path();
+    auto makeAssets = [&](const fs::path& folder) {
+        fs::create_directories(root / folder / "scenes");
+        std::ofstream(root / folder / "scenes" / "MainScene.csb") << "{}";
+    };
+    fs::create_directories(root / "usr/bin");
+    EXPECT_FALSE(harness::assetsBesideProgram((root / "usr/bin").string())) << "nothing there yet";
+    fs::create_directories(root / "usr/assets");
+    EXPECT_FALSE(harness::assetsBesideProgram((root / "usr/bin").string())) << "a folder without the game's files";
+
+    makeAssets("usr/share/cradlekin");
+    EXPECT_EQ(harness::assetsBesideProgram((root / "usr/bin").string()), (root / "usr/share/cradlekin").string());
+    EXPECT_EQ(harness::assetsBesideProgram((root / "usr/bin/").string()), (root / "usr/share/cradlekin").string());
+
+    makeAssets("usr/assets");  // a build tree: build/desktop beside build/assets wins
+    EXPECT_EQ(harness::assetsBesideProgram((root / "usr/bin").string()), (root / "usr/assets").string());
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include "TinyScene.h"
 #include "desktop/harness/Harness.h"
 #include "desktop/harness/NodeDump.h"
-#include "engine/actions/Action.h"
+#include "engine/actions/Shorthands.h"
 #include "engine/layout/Timeline.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Texture.h"

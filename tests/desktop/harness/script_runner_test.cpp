@@ -7,7 +7,7 @@
 #include "TinyScene.h"
 #include "desktop/harness/Harness.h"
 #include "desktop/harness/Script.h"
-#include "engine/actions/Action.h"
+#include "engine/actions/Shorthands.h"
 #include "engine/render/Image.h"
 #include "engine/services/Settings.h"
 

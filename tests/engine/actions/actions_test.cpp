@@ -5,6 +5,14 @@
 #include <vector>
 
 #include "engine/actions/Action.h"
+#include "engine/actions/Easing.h"
+#include "engine/actions/FadeTo.h"
+#include "engine/actions/MoveBy.h"
+#include "engine/actions/MoveTo.h"
+#include "engine/actions/Repeat.h"
+#include "engine/actions/ScaleTo.h"
+#include "engine/actions/Shorthands.h"
+#include "engine/actions/TintTo.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
 

@@ -1,12 +1,9 @@
 // Text from outside made fit for the settings file: valid UTF-8, no control
-// characters an XML 1.0 file cannot hold, whatever bytes came in.
+// characters an XML 1.0 file cannot hold, whatever bytes came in (that the
+// file then holds it is the settings backend's test).
 #include <gtest/gtest.h>
 
-#include <random>
-
-#include "engine/backends/desktop/SettingsXml.h"
 #include "engine/core/OutsideText.h"
-#include "support/StrictXml.h"
 
 namespace engine {
 namespace {
@@ -42,23 +39,6 @@ TEST(OutsideText, KeepsTextAndReplacesOrDropsTheRest) {
         EXPECT_EQ(cleaned.replaced, c.replaced);
         EXPECT_EQ(cleaned.dropped, c.dropped);
         EXPECT_EQ(cleanOutsideText(cleaned.text).text, cleaned.text);  // nothing left to clean
-    }
-}
-
-TEST(OutsideText, AnyBytesMakeASettingsFileAStrictReaderAccepts) {
-    std::mt19937 random(20261224);
-    std::uniform_int_distribution<int> byte(0, 255), length(0, 64);
-    for (int round = 0; round < 500; ++round) {
-        std::string raw;
-        for (int n = length(random); n > 0; --n) raw += static_cast<char>(byte(random));
-        const std::string clean = cleanOutsideText(raw).text;
-        const std::string file = writeSettingsXml({{clean, clean}});
-        std::string why;
-        ASSERT_TRUE(test::isWellFormedXml(file, why)) << why << "\n" << file;
-        std::string readBack;
-        auto values = readSettingsXml(file, readBack);
-        ASSERT_TRUE(values) << readBack;
-        EXPECT_EQ(values->at(clean), SettingValue(clean));
     }
 }
 

@@ -5,9 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/actions/Action.h"
+#include "engine/actions/Shorthands.h"
 #include "engine/core/Director.h"
-#include "engine/events/Events.h"
+#include "engine/events/AccelerationListener.h"
+#include "engine/events/ContactListener.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/KeyCodes.h"
+#include "engine/events/KeyListener.h"
+#include "engine/events/TouchListener.h"
 #include "engine/scene/Scene.h"
 #include "support/LogCatcher.h"
 

@@ -6,7 +6,8 @@
 #include <vector>
 
 #include "engine/core/Director.h"
-#include "engine/events/Events.h"
+#include "engine/events/ContactListener.h"
+#include "engine/events/EventDispatcher.h"
 #include "engine/physics/PhysicsBody.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Scene.h"

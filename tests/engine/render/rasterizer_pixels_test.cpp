@@ -349,7 +349,8 @@ void drawBusyFrame(Rasterizer& r, std::uint32_t seed) {
 }
 
 // Every instruction set compiled in and runnable here (AVX-512, AVX2, SSE4,
-// ...), not only the one this CPU would pick.
+// NEON, SVE, ...), not only the one this CPU would pick; the kernels are
+// exact, so not one byte may differ.
 TEST(RasterizerKernels, EveryVectorTargetAgreesWithTheScalarReference) {
     std::vector<Image> references;
     for (std::uint32_t seed : {1u, 2u, 3u}) {
@@ -369,7 +370,7 @@ TEST(RasterizerKernels, EveryVectorTargetAgreesWithTheScalarReference) {
                 worst = std::max(worst, d);
                 differing += d != 0;
             }
-            EXPECT_LE(worst, 1) << vectorTargetName() << ", seed " << seed << ": " << differing << " bytes differ";
+            EXPECT_EQ(differing, 0) << vectorTargetName() << ", seed " << seed << ": off by up to " << worst;
         }
     }
     hwy::SetSupportedTargetsForTest(0);

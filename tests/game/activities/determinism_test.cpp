@@ -12,7 +12,6 @@
 #include "desktop/harness/Autoplay.h"
 #include "desktop/harness/Harness.h"
 #include "desktop/harness/Launch.h"
-#include "promotion/Root.h"
 
 namespace {
 
@@ -24,7 +23,6 @@ struct GameRun {
 
 GameRun playTheGame() {
     harness::Harness h;
-    Root::forgetInstance();  // the ad bridge lives as long as the process; a new run asks the host afresh
     harness::connectLifecycle(h);
     h.launch(harness::launchGame);
     const harness::ScriptResult result = harness::autoplayScript("").run(h);

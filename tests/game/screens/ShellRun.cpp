@@ -6,7 +6,6 @@
 #include "app/AssetPaths.h"
 #include "desktop/harness/Launch.h"
 #include "engine/core/Director.h"
-#include "promotion/Root.h"
 #include "support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
@@ -48,8 +47,6 @@ ShellRun::ShellRun(RunOptions options) {
         engine::test::writeFile(o.hostConfig, options.hostMethods.dump());
     }
     harness_ = std::make_unique<harness::Harness>(o);
-    // The bridge asks the host for its id when it is made: each run gets its own.
-    Root::forgetInstance();
     harness::connectLifecycle(*harness_);
     if (options.launch) {
         harness_->launch(harness::launchGame);

@@ -27,7 +27,7 @@ struct RunOptions {
     std::vector<harness::Preset> presets;
     nlohmann::json hostMethods;  // null: a host with no methods
     std::string data;            // empty: a fresh folder; else this folder, with the settings file
-    harness::GameConfig game;
+    GameConfig game = GameConfig::fromBuild();
     bool launch = true;
 };
 

@@ -8,7 +8,7 @@
 #include <map>
 
 #include "engine/core/Director.h"
-#include "engine/events/Events.h"
+#include "engine/events/KeyCodes.h"
 #include "engine/scene/Scene.h"
 #include "game/screens/ShellRun.h"
 #include "screens/LevelUp.h"

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "engine/events/Events.h"
+#include "engine/events/KeyCodes.h"
 #include "engine/layout/Timeline.h"
 #include "engine/scene/Node.h"
 #include "game/screens/ShellRun.h"

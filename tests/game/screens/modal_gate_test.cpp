@@ -6,7 +6,7 @@
 
 #include "app/SceneTouchGate.h"
 #include "engine/core/Director.h"
-#include "engine/events/Events.h"
+#include "engine/events/KeyCodes.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/Settings.h"
 #include "game/activities/ActivityPlay.h"

@@ -89,7 +89,7 @@ protected:
     }
 
     void pointAt(const std::string& bannerPath, const std::string& appsPath) {
-        Promotion::setRequestAddresses(server.url(bannerPath), server.url(appsPath));
+        setRequestAddresses(server.url(bannerPath), server.url(appsPath));
     }
 
     void expectBannerImage(int i, bool downloaded) {
@@ -312,7 +312,7 @@ TEST_P(FailedRequestTest, ChangesNothing) {
             address = mute.url("/promo");
             break;
     }
-    Promotion::setRequestAddresses(address, address);
+    setRequestAddresses(address, address);
     settings().setBool("downloadBigBanner", false);
     settings().setBool("downloadmoreapps", false);
     const engine::SettingsMap before = settings().values();
@@ -530,7 +530,7 @@ INSTANTIATE_TEST_SUITE_P(Guards, ReadyBatchTest,
 
 TEST_F(PromotionTest, EmptyAddressesSendNothingAndChangeNoKey) {
     server.serve("/answer", serveApps(1, 1, 1));
-    Promotion::setRequestAddresses("", "");
+    setRequestAddresses("", "");
     settings().setBool("downloadBigBanner", false);
     settings().setBool("downloadmoreapps", false);
     const engine::SettingsMap before = settings().values();

@@ -5,10 +5,11 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "app/GameApplication.h"
+#include "app/GameSession.h"
 #include "engine/backends/curl/CurlHttpBackend.h"
 #include "engine/core/Director.h"
 #include "engine/services/Http.h"
-#include "promotion/Promotion.h"
 
 namespace promotion_test {
 // --- the promotion server -----------------------------------------------------------
@@ -103,7 +104,14 @@ std::string imageBytes(const std::string& name) {
 
 void PromotionFixture::SetUp() {
     restartDirector();
-    Promotion::setRequestAddresses("", "");
+}
+
+void PromotionFixture::setRequestAddresses(const std::string& bigBanner, const std::string& moreApps) {
+    bigBannerUrl_ = bigBanner;
+    moreAppsUrl_ = moreApps;
+    GameConfig& config = GameSession::current().config();
+    config.promoBannerUrl = bigBanner;
+    config.promoMoreAppsUrl = moreApps;
 }
 
 void PromotionFixture::restartDirector() {
@@ -116,6 +124,10 @@ void PromotionFixture::restartDirector() {
     services.http = std::make_unique<engine::HttpClient>(std::make_unique<engine::CurlHttpBackend>(),
                                                          director.mainQueue(), director.trace());
     director.installServices(std::move(services));
+    GameConfig config = GameConfig::fromBuild();
+    config.promoBannerUrl = bigBannerUrl_;
+    config.promoMoreAppsUrl = moreAppsUrl_;
+    GameApplication::install(config);
     director.trace().addSink([this](const nlohmann::json& event) {
         const std::string kind = event.value("ev", "");
         if (kind == "http") ++requestsSent_;
@@ -127,7 +139,6 @@ void PromotionFixture::restartDirector() {
 
 void PromotionFixture::TearDown() {
     engine::Director::reset();  // ends running transfers before the servers go
-    Promotion::setRequestAddresses("", "");
 }
 
 engine::SettingsStore& PromotionFixture::settings() {

@@ -63,15 +63,18 @@ private:
 std::string imageBytes(const std::string& name);
 
 // A fresh director whose settings live in memory and whose HTTP client is
-// the real one, a writable folder of its own, and both request addresses
-// empty until the test sets them.
+// the real one, a writable folder of its own, and a game session whose two
+// request addresses are empty until the test sets them.
 class PromotionFixture : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
     // Tears the director down and builds a fresh one on the same folder, as
     // a new game run in the same process does.
+    // The session's addresses keep to the ones last set.
     void restartDirector();
+    // The request addresses of this run and of every run restarted after it.
+    void setRequestAddresses(const std::string& bigBanner, const std::string& moreApps);
 
     engine::SettingsStore& settings();
     std::string writable() const { return folder_.path() + "/"; }
@@ -90,6 +93,7 @@ protected:
 
 private:
     engine::test::ScratchFolder folder_{"promo"};
+    std::string bigBannerUrl_, moreAppsUrl_;
     int requestsSent_ = 0;
     std::vector<Download> downloads_;
 };
