@@ -17,9 +17,12 @@ struct Held {
     bool openingDue = false;
 };
 
+// Never destroyed: a game still running when the process ends takes its
+// modals down from the engine's own exit-time teardown, which may come after
+// this file's statics are gone.
 Held& held() {
-    static Held state;
-    return state;
+    static Held* state = new Held();
+    return *state;
 }
 
 void write(bool open) {

@@ -21,14 +21,16 @@ struct Holders {
 };
 
 // The folders this process holds, by device and inode (so two spellings of
-// one folder are one folder).
-std::mutex& tableMutex() {
-    static std::mutex mutex;
-    return mutex;
-}
-std::map<std::pair<unsigned long long, unsigned long long>, Holders>& table() {
-    static std::map<std::pair<unsigned long long, unsigned long long>, Holders> held;
-    return held;
+// one folder are one folder). Never destroyed: a settings store still alive
+// when the process ends lets its folder go from the engine's own exit-time
+// teardown, which may come after this file's statics are gone.
+struct Table {
+    std::mutex mutex;
+    std::map<std::pair<unsigned long long, unsigned long long>, Holders> held;
+};
+Table& table() {
+    static Table* folders = new Table();
+    return *folders;
 }
 
 }  // namespace
@@ -48,15 +50,15 @@ FolderLock::FolderLock(const std::string& folder) {
     }
     device_ = status.st_dev;
     inode_ = status.st_ino;
-    std::lock_guard lock(tableMutex());
-    auto& holders = table()[{device_, inode_}];
+    std::lock_guard lock(table().mutex);
+    auto& holders = table().held[{device_, inode_}];
     if (holders.count > 0) {
         ::close(fd);
     } else if (::flock(fd, LOCK_EX | LOCK_NB) == 0 || (errno != EWOULDBLOCK && errno != EAGAIN)) {
         holders.fd = fd;
     } else {
         ::close(fd);
-        table().erase({device_, inode_});
+        table().held.erase({device_, inode_});
         problem_ = "the data folder " + path + " is in use by another running game";
         return;
     }
@@ -66,11 +68,11 @@ FolderLock::FolderLock(const std::string& folder) {
 
 FolderLock::~FolderLock() {
     if (!shared_) return;
-    std::lock_guard lock(tableMutex());
-    auto it = table().find({device_, inode_});
-    if (it == table().end() || --it->second.count > 0) return;
+    std::lock_guard lock(table().mutex);
+    auto it = table().held.find({device_, inode_});
+    if (it == table().held.end() || --it->second.count > 0) return;
     ::close(it->second.fd);  // lets the lock go
-    table().erase(it);
+    table().held.erase(it);
 }
 
 }  // namespace engine
