@@ -8,6 +8,7 @@
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/render/BakedPicture.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/PixelMath.h"
 
@@ -109,7 +110,48 @@ std::shared_ptr<const TexturePixels> decode(const std::optional<AssetBytes>& byt
         return nullptr;
     }
 }
+
+// A baked file's pixels, or nothing with what is wrong in `problem`.
+std::shared_ptr<const TexturePixels> decodeBaked(const std::optional<AssetBytes>& bytes, std::string& problem) {
+    if (!bytes) {
+        problem = "cannot be read";
+        return nullptr;
+    }
+    try {
+        auto pixels = decodeBakedPicture(*bytes, problem);
+        if (!pixels) return nullptr;
+        return std::make_shared<const TexturePixels>(std::move(*pixels));
+    } catch (const std::bad_alloc&) {
+        problem = "not enough memory to decompress it";
+        return nullptr;
+    }
+}
+
+void reportBrokenBaked(const std::string& baked, const std::string& problem) {
+    logAssetProblem("broken baked picture \"" + baked + "\" (" + problem + "); reading its PNG");
+}
 }  // namespace
+
+std::string TextureCache::freshBaked(const std::string& path) const {
+    std::string baked = bakedPathFor(path);
+    if (baked.empty()) return {};
+    // Equal times count as fresh: copying or unpacking assets may give every
+    // file the same time, and a packaged asset may have none but the same.
+    const std::optional<AssetStamp> bakedStamp = files_.stamp(baked), pngStamp = files_.stamp(path);
+    if (!bakedStamp || !pngStamp || bakedStamp->time < pngStamp->time) return {};
+    return baked;
+}
+
+std::shared_ptr<const TexturePixels> TextureCache::load(const std::string& path, std::string& why) {
+    if (const std::string baked = freshBaked(path); !baked.empty()) {
+        std::string problem = tooLargeToRead(files_.stamp(baked));
+        if (problem.empty())
+            if (auto pixels = decodeBaked(files_.readResolved(baked), problem)) return pixels;
+        reportBrokenBaked(baked, problem);
+    }
+    why = tooLargeToRead(files_.stamp(path));
+    return why.empty() ? decode(files_.readResolved(path), why) : nullptr;
+}
 
 std::shared_ptr<const TexturePixels> TextureCache::decodedPixels(const std::string& path, std::string& why) {
     const std::optional<AssetStamp> stamp = files_.stamp(path);
@@ -121,8 +163,7 @@ std::shared_ptr<const TexturePixels> TextureCache::decodedPixels(const std::stri
         }
         forget(it);
     }
-    why = tooLargeToRead(stamp);
-    auto pixels = why.empty() ? decode(files_.readResolved(path), why) : nullptr;
+    auto pixels = load(path, why);
     ++decodes_;
     if (!pixels) return nullptr;
     if (stamp) keep(path, pixels, *stamp);
@@ -138,8 +179,10 @@ void TextureCache::prefetch(const std::vector<std::string>& names) {
     struct Job {
         std::string path;
         AssetStamp stamp;
+        std::string baked;  // the baked file read instead of the PNG, or ""
         std::optional<AssetBytes> bytes;
         std::shared_ptr<const TexturePixels> pixels;
+        std::string bakedProblem;
     };
     std::vector<Job> jobs;
     std::unordered_set<std::string> queued;
@@ -149,14 +192,18 @@ void TextureCache::prefetch(const std::vector<std::string>& names) {
         if (!path || !queued.insert(*path).second) continue;
         auto stamp = files_.stamp(*path);
         if (!stamp || keptAndFresh(*path, *stamp)) continue;
-        jobs.push_back(Job{*path, *stamp, std::nullopt, nullptr});
+        jobs.push_back(Job{*path, *stamp, freshBaked(*path), std::nullopt, nullptr, {}});
     }
     if (jobs.empty()) return;
     // The asset source is read on this thread alone (a device's is its
     // host, called on the game thread); workers only decode. A file too
-    // large to be a picture is left unread, for get() to report.
-    for (Job& job : jobs)
-        if (tooLargeToRead(job.stamp).empty()) job.bytes = files_.readResolved(job.path);
+    // large to be a picture is left unread: get() reports it.
+    for (Job& job : jobs) {
+        const std::string& file = job.baked.empty() ? job.path : job.baked;
+        const std::string tooLarge = tooLargeToRead(files_.stamp(file));
+        if (tooLarge.empty()) job.bytes = files_.readResolved(file);
+        if (!job.bytes && !job.baked.empty()) job.bakedProblem = tooLarge.empty() ? "cannot be read" : tooLarge;
+    }
 
     constexpr unsigned kMostWorkers = 8;
     const unsigned workers =
@@ -165,9 +212,11 @@ void TextureCache::prefetch(const std::vector<std::string>& names) {
     // A picture a worker cannot decode is left for get() to report.
     auto work = [&] {
         for (std::size_t i = next++; i < jobs.size(); i = next++) {
+            Job& job = jobs[i];
+            if (!job.bytes) continue;  // too large or unreadable: said after the workers
             std::string unused;
-            if (jobs[i].bytes) jobs[i].pixels = decode(jobs[i].bytes, unused);
-            jobs[i].bytes.reset();
+            job.pixels = job.baked.empty() ? decode(job.bytes, unused) : decodeBaked(job.bytes, job.bakedProblem);
+            job.bytes.reset();
         }
     };
     {
@@ -177,6 +226,11 @@ void TextureCache::prefetch(const std::vector<std::string>& names) {
     }
     for (Job& job : jobs) {
         ++decodes_;
+        if (!job.pixels && !job.baked.empty()) {  // rare: read the PNG here, and say why
+            reportBrokenBaked(job.baked, job.bakedProblem);
+            std::string why = tooLargeToRead(job.stamp);
+            if (why.empty()) job.pixels = decode(files_.readResolved(job.path), why);
+        }
         if (job.pixels) keep(job.path, std::move(job.pixels), job.stamp);
     }
 }
