@@ -60,8 +60,8 @@ bool GameApplication::applicationDidFinishLaunching() {
     store.setBool(keys::kMenuBuiltOnce, false);
     store.setBool(keys::kExitVisible, false);
 
-    session_.promotion().callforMoreApps();
-    session_.promotion().callForLinks();
+    session_.part<Promotion>().callforMoreApps();
+    session_.part<Promotion>().callForLinks();
 
     director.runWithScene(splash);
     return true;

@@ -7,7 +7,7 @@
 #include "app/GameSession.h"
 #include "engine/core/Application.h"
 
-class GameApplication : public engine::Application {
+class GameApplication : public engine::Application, public SessionOwner {
 public:
     explicit GameApplication(GameConfig config);
     // Hands the director a fresh instance, destroying the one it held.
@@ -15,7 +15,7 @@ public:
     // The director's instance, or nullptr before install().
     static GameApplication* instance();
 
-    GameSession& session() { return session_; }
+    GameSession& session() override { return session_; }
 
     engine::SurfaceFormat surfaceFormat() const override;
     bool applicationDidFinishLaunching() override;

@@ -1,25 +1,34 @@
 #include "app/GameSession.h"
 
-#include "app/GameApplication.h"
-#include "promotion/Promotion.h"
-#include "promotion/Root.h"
+#include "engine/core/Application.h"
+#include "engine/core/Director.h"
 
-GameSession::GameSession(GameConfig config) : config_(std::move(config)) {}
+namespace {
 
-GameSession::~GameSession() = default;
+// The holder of a session for a run without the game's application: the
+// lifecycle hooks do nothing, as nothing was launched.
+class SessionOnly : public engine::Application, public SessionOwner {
+public:
+    bool applicationDidFinishLaunching() override { return true; }
+    void applicationDidEnterBackground() override {}
+    void applicationWillEnterForeground() override {}
+    GameSession& session() override { return session_; }
+
+private:
+    GameSession session_{GameConfig::fromBuild()};
+};
+
+}  // namespace
+
+GameSession::~GameSession() {
+    while (!parts_.empty()) parts_.pop_back();
+}
 
 GameSession& GameSession::current() {
-    GameApplication* app = GameApplication::instance();
-    if (!app) app = GameApplication::install();
-    return app->session();
-}
-
-Root& GameSession::root() {
-    if (!root_) root_ = std::make_unique<Root>();
-    return *root_;
-}
-
-Promotion& GameSession::promotion() {
-    if (!promotion_) promotion_ = std::make_unique<Promotion>(config_);
-    return *promotion_;
+    auto& director = engine::Director::instance();
+    if (auto* owner = dynamic_cast<SessionOwner*>(director.application())) return owner->session();
+    auto holder = std::make_unique<SessionOnly>();
+    GameSession& session = holder->session();
+    director.setApplication(std::move(holder));
+    return session;
 }

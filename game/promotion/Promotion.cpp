@@ -4,7 +4,6 @@
 #include <cctype>
 
 #include "app/GameConfig.h"
-#include "app/GameSession.h"
 #include "app/Keys.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
@@ -102,10 +101,10 @@ struct Promotion::Batch {
 };
 
 Promotion* Promotion::getInstance() {
-    return &GameSession::current().promotion();
+    return &GameSession::current().part<Promotion>();
 }
 
-Promotion::Promotion(const GameConfig& config) : config_(config) {}
+Promotion::Promotion(GameSession& session) : config_(session.config()) {}
 
 std::vector<std::string> Promotion::getData(const std::string& text, const std::string& name) {
     return readTagValues(text, name);
