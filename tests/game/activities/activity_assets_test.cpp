@@ -44,12 +44,23 @@ private:
         for (const Script* s : {&row.onTap, &row.onGrab, &row.onDrop, &row.rub.onContact, &row.rub.onStep,
                                 &row.rub.onFinal, &row.onRubDone, &row.onLetGo, &row.onHome, &row.onEach, &row.onLast})
             checkScript(*s, where);
+        checkScript(hintCues(row.hint), where);
         for (std::size_t i = 0; i < row.items.size(); ++i) {
             const CountedItem& item = row.items[i];
             const std::string at = where + " item " + std::to_string(i + 1);
             if (!item.node.empty()) checkNode(item.node, at);
             for (const Script* s : {&item.onGrab, &item.onDone, &item.onHome}) checkScript(*s, at);
+            checkScript(hintCues(item.hint), at);
         }
+    }
+
+    // What the frame plays for a hint, as the cues that name the same things.
+    static Script hintCues(const StepHint& hint) {
+        Script cues;
+        if (!hint.pulse.empty()) cues.push_back(pulse(hint.pulse));
+        if (!hint.timeline.empty()) cues.push_back(loop(hint.timeline, hint.animation));
+        if (!hint.timeline.empty() && hint.restFrame) cues.push_back(pause(hint.timeline, *hint.restFrame));
+        return cues;
     }
 
     void checkScript(const Script& script, const std::string& where) {
@@ -143,14 +154,17 @@ TEST(AssetCheckOfAProbe, ReportsEveryMissingName) {
     addGameSearchPaths(engine::Director::instance().files());
     auto* probe = createActivityLayer<ActivityProbe>();
     ASSERT_NE(probe, nullptr);
-    probe->use({row::tap(1, "nope", {show("btn"), pause("main", 3), sound("sounds/none.mp3")}),
-                row::rub(2, "btn", "tool", "zone", {}, {}, {}, {emitterStart("btn")}, {}),
-                row::countedTaps(3, "btn", {{"toy21", {}, {}, {texture("btn", "none.png")}, {}}})});
+    probe->use(
+        {row::tap(1, "nope", {show("btn"), pause("main", 3), sound("sounds/none.mp3")}),
+         row::rub({.step = 2, .touched = "btn", .tool = "tool", .zone = "zone", .onRubDone = {emitterStart("btn")}})
+             .pulsing("nope2"),
+         row::countedTaps(3, "btn", {{.node = "toy21", .onDone = {texture("btn", "none.png")}}})});
     const std::vector<std::string> expected{
         "step 1: no node \"nope\"",
         "step 1: no timeline \"main\"",
         "step 1: no file \"sounds/none.mp3\"",
         "step 2: \"btn\" is no particle emitter",
+        "step 2: no node \"nope2\"",
         "step 3 item 1: no node \"toy21\"",
         "step 3 item 1: no file \"none.png\"",
     };
