@@ -25,7 +25,7 @@
 #include "engine/events/Touch.h"
 #include "engine/layout/Timeline.h"
 #include "engine/scene/Scene.h"
-#include "screens/loadAd.h"
+#include "promotion/loadAd.h"
 
 namespace engine {
 class Action;
@@ -33,8 +33,6 @@ class ParticleSystem;
 class PhysicsWorld;
 class Sprite;
 }  // namespace engine
-class exitMenu;
-class LevelUp;
 
 struct FrameConfig {
     enum class Interstitial { None, OnEnter, OnHomeTap, DuringPlay };
@@ -114,7 +112,8 @@ public:
     engine::ParticleSystem* trail() const { return chrome_.trail(); }
     engine::ParticleSystem* celebration() const { return chrome_.celebration(); }
     engine::Sprite* adCover() const { return chrome_.adCover(); }
-    exitMenu* exitDialog() const { return exit_; }
+    // The exit dialog (the screens' exitMenu), once the frame has entered.
+    engine::Node* exitDialog() const { return exit_; }
     engine::PhysicsWorld* physicsWorld() const { return physics_; }
     engine::Node* screenEdge() const { return screenEdge_; }
     const FrameConfig& config() const { return config_; }
@@ -235,8 +234,8 @@ private:
     std::map<std::string, engine::RefPtr<engine::Timeline>> timelines_;
     RubTask rub_;
     engine::Node* root_ = nullptr;
-    exitMenu* exit_ = nullptr;
-    LevelUp* popup_ = nullptr;
+    engine::Node* exit_ = nullptr;
+    engine::Node* popup_ = nullptr;
     bool homeTapped_ = false;
     bool leaving_ = false;
     engine::PhysicsWorld* physics_ = nullptr;

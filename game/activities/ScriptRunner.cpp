@@ -4,7 +4,7 @@
 #include <string>
 #include <variant>
 
-#include "app/Music.h"
+#include "base/Music.h"
 #include "engine/actions/Action.h"
 #include "engine/actions/FadeTo.h"
 #include "engine/actions/MoveTo.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/GameConfig.h"
-#include "app/Keys.h"
+#include "base/GameConfig.h"
+#include "base/Keys.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 #include "engine/core/OutsideText.h"

@@ -7,7 +7,6 @@
 #include "engine/layout/Timeline.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
-#include "screens/exitMenu.h"
 
 using engine::Node;
 using engine::Scene;

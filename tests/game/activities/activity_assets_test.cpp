@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "ActivityProbe.h"
+#include "activities/ActivitySequence.h"
 #include "app/AssetPaths.h"
 #include "desktop/harness/Harness.h"
 #include "engine/core/Director.h"
 #include "engine/layout/Timeline.h"
 #include "engine/particles/ParticleSystem.h"
 #include "game/activities/ActivityPlay.h"
-#include "screens/ActivitySequence.h"
 
 using namespace cue;
 
