@@ -1,6 +1,7 @@
 #include "base/Music.h"
 
 #include "base/Keys.h"
+#include "base/SceneTouchGate.h"
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Shorthands.h"
@@ -96,10 +97,10 @@ void Music::hideSoundBtn() {
 }
 
 void Music::enableSceneTouch() {
-    store_->setBool(keys::kTouchState, true);
+    SceneTouchGate::open();
 }
 void Music::disableSceneTouch() {
-    store_->setBool(keys::kTouchState, false);
+    SceneTouchGate::close();
 }
 
 void Music::runScene(Scene* scene) {

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <stdexcept>
+#include <vector>
 
 namespace engine::test {
 namespace {
@@ -136,6 +137,42 @@ void RawAnswerServer::serve() {
             request.append(buffer, static_cast<size_t>(n));
         }
         ::send(client.fd(), answer_.data(), answer_.size(), MSG_NOSIGNAL);
+    }
+}
+
+TricklingServer::TricklingServer(int bytesPerSecond) : bytesPerSecond_(bytesPerSecond > 0 ? bytesPerSecond : 1) {
+    socket_ = boundSocket(port_);
+    if (::listen(socket_.fd(), 64) != 0) throw std::runtime_error("listen() failed");
+    thread_ = std::thread([this] { serve(); });
+}
+
+TricklingServer::~TricklingServer() {
+    stop_ = true;
+    thread_.join();
+}
+
+std::string TricklingServer::url(const std::string& path) const {
+    return loopbackUrl(port_, path);
+}
+
+void TricklingServer::serve() {
+    static const std::string head = "HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\nConnection: close\r\n\r\n";
+    std::vector<Socket> clients;
+    const auto every = std::chrono::milliseconds(1000 / bytesPerSecond_);
+    auto next = std::chrono::steady_clock::now() + every;
+    while (!stop_) {
+        pollfd p{socket_.fd(), POLLIN, 0};
+        if (::poll(&p, 1, 10) == 1) {
+            Socket client(::accept4(socket_.fd(), nullptr, nullptr, SOCK_CLOEXEC));
+            if (client.fd() >= 0) {
+                ::send(client.fd(), head.data(), head.size(), MSG_NOSIGNAL);
+                clients.push_back(std::move(client));
+                ++connections_;
+            }
+        }
+        if (std::chrono::steady_clock::now() < next) continue;
+        next += every;
+        for (auto& client : clients) ::send(client.fd(), "x", 1, MSG_NOSIGNAL);
     }
 }
 

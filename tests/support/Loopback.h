@@ -90,4 +90,24 @@ private:
     int port_ = 0;
 };
 
+// Answers every connection with a 200 and a long body it sends a byte at a
+// time, `bytesPerSecond` bytes a second: fast enough for any stall
+// detection, too slow to ever finish.
+class TricklingServer {
+public:
+    explicit TricklingServer(int bytesPerSecond = 2);
+    ~TricklingServer();
+    std::string url(const std::string& path) const;
+    int connections() const { return connections_; }
+
+private:
+    void serve();
+    Socket socket_;
+    int bytesPerSecond_;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> connections_{0};
+    std::thread thread_;
+    int port_ = 0;
+};
+
 }  // namespace engine::test

@@ -181,7 +181,9 @@ TEST(DressUpPhoto, AnItemStillGlidingStaysOutOfThePhoto) {
             if (hiddenByHand) item->setVisible(false);
             p.h().tap("camera");
             photos[hiddenByHand] = photoPixels(p);
-            if (!hiddenByHand) EXPECT_TRUE(item->isVisible()) << "shown again after the photo";
+            if (!hiddenByHand) {
+                EXPECT_TRUE(item->isVisible()) << "shown again after the photo";
+            }
             p.h().wait(1);
             EXPECT_FALSE(item->isVisible()) << "and hidden as it lands";
         }
