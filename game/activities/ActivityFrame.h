@@ -21,6 +21,7 @@
 #include "engine/events/Contact.h"
 #include "engine/events/Touch.h"
 #include "engine/layout/Timeline.h"
+#include "engine/physics/PhysicsScene.h"
 #include "engine/scene/Scene.h"
 #include "screens/loadAd.h"
 
@@ -258,8 +259,8 @@ Activity* createPhysicsActivityLayer(engine::PhysicsWorld* world) {
 }
 
 template <class Activity>
-engine::Scene* createPhysicsActivityScene() {
-    engine::Scene* scene = engine::Scene::createWithPhysics();
+engine::PhysicsScene* createPhysicsActivityScene() {
+    engine::PhysicsScene* scene = engine::PhysicsScene::create();
     if (auto* layer = createPhysicsActivityLayer<Activity>(scene->physicsWorld())) scene->addChild(layer);
     return scene;
 }
