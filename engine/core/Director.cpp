@@ -8,7 +8,6 @@
 #include "engine/core/Application.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/layout/Layout.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Audio.h"
@@ -44,10 +43,11 @@ void Director::reset() {
     s.reset();
     AutoreleasePool::instance().drain();
     engineRandom().reseed();  // headless runs repeat exactly
-    clearLayoutCache();       // a test may rewrite a layout in the same folder
 }
 
 Director::Director() {
+    static long made = 0;
+    serial_ = ++made;
     trace_.setClock([this] { return time_; }, [this] { return frame_; });
 }
 

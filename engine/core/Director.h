@@ -69,6 +69,9 @@ public:
     // application object and all it keeps included.
     static void reset();
     ~Director();
+    // Which director this is: each one made gets the next number, so what is
+    // kept beside it (a parsed-file cache) can tell a new run from its own.
+    long serial() const { return serial_; }
 
     // --- the application ------------------------------------------------------
     // The object the host drives, held here so that a run's own state lives
@@ -174,6 +177,7 @@ private:
     MainQueue mainQueue_;
     Trace trace_;
 
+    long serial_;
     double interval_ = 1.0 / 30;
     double time_ = 0;
     long frame_ = 0;
