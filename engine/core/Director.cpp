@@ -155,7 +155,10 @@ void Director::dispatchInput() {
         using K = InputEvent::Kind;
         switch (e.kind) {
             case K::TouchBegan: {
-                Touch t{e.touchId, e.viewPoint, e.viewPoint, e.viewPoint};
+                Touch t;
+                t.id = e.touchId;
+                t.viewLocation = t.viewPrevious = t.viewStart = e.viewPoint;
+                t.designLocation = t.designPrevious = t.designStart = viewToDesign(e.viewPoint);
                 std::erase_if(touches_, [&](auto& o) { return o.id == e.touchId; });
                 touches_.push_back(t);
                 dispatcher_.dispatchTouch(TouchPhase::Began, touches_.back());
@@ -167,7 +170,9 @@ void Director::dispatchInput() {
                 auto it = std::find_if(touches_.begin(), touches_.end(), [&](auto& o) { return o.id == e.touchId; });
                 if (it == touches_.end()) break;  // a move or release without a press: ignored
                 it->viewPrevious = it->viewLocation;
+                it->designPrevious = it->designLocation;
                 it->viewLocation = e.viewPoint;
+                it->designLocation = viewToDesign(e.viewPoint);
                 Touch t = *it;
                 if (e.kind != K::TouchMoved) touches_.erase(it);
                 dispatcher_.dispatchTouch(e.kind == K::TouchMoved   ? TouchPhase::Moved

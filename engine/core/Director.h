@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/EventDispatcher.h"
 #include "engine/core/Files.h"
 #include "engine/core/MainQueue.h"
 #include "engine/core/Ref.h"
 #include "engine/core/Scheduler.h"
 #include "engine/core/Trace.h"
 #include "engine/events/Acceleration.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture.h"
