@@ -19,8 +19,8 @@
 #include "desktop/harness/Launch.h"
 #include "desktop/harness/Script.h"
 #include "engine/backends/curl/CurlHttpBackend.h"
+#include "engine/backends/freetype/FreeTypeFontBackend.h"
 #include "engine/backends/sdl/SdlAudioBackend.h"
-#include "engine/backends/sdl/SdlFontBackend.h"
 #include "engine/core/Director.h"
 #include "engine/render/Rasterizer.h"
 #include "engine/services/Http.h"
@@ -34,15 +34,15 @@ constexpr int kWindowWidth = 960, kWindowHeight = 640;
 constexpr double kHeadlessDefaultSeconds = 10;
 constexpr double kScreenshotEverySeconds = 2;
 
-// The build's assets next to the executable, when no --assets is given.
+// The assets beside the program (a build's or an installed tree's), when no
+// --assets is given.
 void preferAssetsNextToBinary(harness::HostOptions& o, const std::vector<std::string>& args) {
     for (const auto& a : args)
         if (a == "--assets" || a.rfind("--assets=", 0) == 0) return;
     if (char* base = SDL_GetBasePath()) {
-        fs::path beside = fs::path(base) / ".." / "assets";
+        auto beside = harness::assetsBesideProgram(base);
         SDL_free(base);
-        std::error_code ec;
-        if (fs::is_directory(beside, ec)) o.run.assets = fs::weakly_canonical(beside, ec).string();
+        if (beside) o.run.assets = *beside;
     }
 }
 
@@ -149,7 +149,7 @@ int main(int argc, char** argv) {
     }
     preferAssetsNextToBinary(o, args);
     o.run.logToStderr = true;
-    o.run.fonts = [] { return std::make_unique<engine::SdlFontBackend>(); };
+    o.run.fonts = [] { return std::make_unique<engine::FreeTypeFontBackend>(); };
     // The host talks to the real network.
     o.run.network = [] { return std::make_unique<engine::CurlHttpBackend>(); };
 

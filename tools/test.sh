@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test; then builds the suite again under
-# AddressSanitizer (leak checking on) and UndefinedBehaviorSanitizer in
+# Sets up, builds and runs every test; builds the Debian package and plays the
+# program it installs (tools/test-package.sh); then builds the suite again
+# under AddressSanitizer (leak checking on) and UndefinedBehaviorSanitizer in
 # build-asan/, on the assets of build/, and runs it once more.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
 (cd build && ctest --output-on-failure -j "$(nproc)" --timeout 300)
+tools/test-package.sh
 
 launcher=()
 command -v ccache >/dev/null && launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)

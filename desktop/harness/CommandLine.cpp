@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <map>
 
@@ -15,9 +16,22 @@ std::string defaultDataFolder() {
     return ".cradlekin";
 }
 
+std::optional<std::string> assetsBesideProgram(const std::string& programFolder) {
+    namespace fs = std::filesystem;
+    for (const char* relative : {"../assets", "../share/cradlekin"}) {
+        const fs::path candidate = fs::path(programFolder) / relative;
+        std::error_code ec;
+        // The menu's layout marks a folder of the game's assets.
+        if (fs::is_regular_file(candidate / "scenes" / "MainScene.csb", ec))
+            return fs::weakly_canonical(candidate, ec).string();
+    }
+    return std::nullopt;
+}
+
 std::string usage() {
     return "usage: cradlekin [options]\n"
-           "  --assets DIR              generated assets (default: the build's)\n"
+           "  --assets DIR              generated assets (default: beside the program, a\n"
+           "                            build's ../assets or an installed ../share/cradlekin)\n"
            "  --data DIR                writable folder: settings, downloads, photo\n"
            "                            (default: " +
            defaultDataFolder() +
@@ -32,8 +46,11 @@ std::string usage() {
            "  --promo-banner-url URL    big-banner promotion request address\n"
            "  --promo-moreapps-url URL  more-apps promotion request address\n"
            "  --privacy-url URL         privacy-policy page\n"
-           "  --screenshots DIR         save a screenshot every 2 s of game time into DIR\n"
-           "  --autoplay                play by itself\n"
+           "  --screenshots DIR         save a screenshot every 2 s of game time into DIR;\n"
+           "                            with --autoplay, the scenario's named pictures instead\n"
+           "                            (checkup-popup.png, ...)\n"
+           "  --autoplay                play by itself through all six activities and home\n"
+           "                            (in a window about 10 minutes, then it ends)\n"
            "  --demo                    the engine's demo scene instead of the game\n"
            "  --verbose                 every log line on stderr (default: warnings and errors)\n"
            "  --help                    this text\n";

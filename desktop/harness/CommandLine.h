@@ -34,5 +34,10 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, const std::st
 std::string usage();
 // $XDG_DATA_HOME/cradlekin, else ~/.local/share/cradlekin.
 std::string defaultDataFolder();
+// The generated assets that belong to the program in programFolder, so a
+// build, an installed tree and a relocated copy of either play with no
+// option: the build's "../assets", else the installed "../share/cradlekin";
+// nothing when neither is there.
+std::optional<std::string> assetsBesideProgram(const std::string& programFolder);
 
 }  // namespace harness

@@ -16,6 +16,7 @@
 #include "engine/services/Http.h"
 #include "engine/services/Platform.h"
 #include "engine/services/Settings.h"
+#include "engine/services/WebPages.h"
 
 namespace engine {
 
@@ -82,6 +83,7 @@ void Director::installServices(Services services) {
     if (services.host) services_.host = std::move(services.host);
     if (services.urls) services_.urls = std::move(services.urls);
     if (services.fonts) services_.fonts = std::move(services.fonts);
+    if (services.webPages) services_.webPages = std::move(services.webPages);
 }
 
 AudioPlayer& Director::audio() {
@@ -107,6 +109,11 @@ UrlOpener& Director::urls() {
 FontBackend& Director::fonts() {
     if (!services_.fonts) services_.fonts = std::make_unique<NullFontBackend>();
     return *services_.fonts;
+}
+
+WebPages& Director::webPages() {
+    if (!services_.webPages) services_.webPages = std::make_unique<WebPages>(nullptr);
+    return *services_.webPages;
 }
 
 // --- clock --------------------------------------------------------------------------

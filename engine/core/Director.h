@@ -36,6 +36,7 @@ class HttpClient;
 class HostBridge;
 class UrlOpener;
 class FontBackend;
+class WebPages;
 
 // The platform services, chosen at start-up; every one has a null or
 // recording twin so the whole game runs with no window, sound card or network.
@@ -46,6 +47,7 @@ struct Services {
     std::unique_ptr<HostBridge> host;
     std::unique_ptr<UrlOpener> urls;
     std::unique_ptr<FontBackend> fonts;
+    std::unique_ptr<WebPages> webPages;
     Services();
     ~Services();
     Services(Services&&) noexcept;
@@ -88,6 +90,7 @@ public:
     HostBridge& host();
     UrlOpener& urls();
     FontBackend& fonts();
+    WebPages& webPages();
     Scheduler& scheduler() { return scheduler_; }
     EventDispatcher& dispatcher() { return dispatcher_; }
     TextureCache& textures() { return textures_; }

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
-#include <system_error>
 #include <thread>
 #include <unordered_set>
 
 #include "engine/core/Files.h"
 #include "engine/core/Log.h"
+#include "engine/render/ImageCodec.h"
 #include "engine/render/PixelMath.h"
 
 namespace engine {
@@ -82,38 +82,43 @@ Texture* TextureCache::get(const std::string& name) {
     return texture;
 }
 
+namespace {
+// Straight-alpha pixels from a file's bytes, or nothing.
+std::shared_ptr<const TexturePixels> decode(const std::optional<AssetBytes>& bytes) {
+    if (!bytes || bytes->empty()) return nullptr;
+    auto image = imageCodec().decode(*bytes);
+    if (!image || image->empty()) return nullptr;
+    return premultiplied(std::move(*image));
+}
+}  // namespace
+
 std::shared_ptr<const TexturePixels> TextureCache::decodedPixels(const std::string& path) {
-    std::error_code timeError, sizeError;
-    const auto stamp = std::filesystem::last_write_time(path, timeError);
-    const auto fileSize = std::filesystem::file_size(path, sizeError);
-    const bool stamped = !timeError && !sizeError;
+    const std::optional<AssetStamp> stamp = files_.stamp(path);
     if (auto it = kept_.find(path); it != kept_.end()) {
         Kept& kept = it->second;
-        if (stamped && kept.stamp == stamp && kept.fileSize == fileSize) {
+        if (stamp && kept.stamp == *stamp) {
             recent_.splice(recent_.begin(), recent_, kept.recent);
             return kept.pixels;
         }
         forget(it);
     }
-    auto image = loadImage(path);
+    auto pixels = decode(files_.readResolved(path));
     ++decodes_;
-    if (!image || image->empty()) return nullptr;
-    auto pixels = premultiplied(std::move(*image));
-    if (stamped) keep(path, pixels, stamp, fileSize);
+    if (!pixels) return nullptr;
+    if (stamp) keep(path, pixels, *stamp);
     return pixels;
 }
 
-bool TextureCache::keptAndFresh(const std::string& path, std::filesystem::file_time_type stamp,
-                                std::uintmax_t fileSize) const {
+bool TextureCache::keptAndFresh(const std::string& path, const AssetStamp& stamp) const {
     auto it = kept_.find(path);
-    return it != kept_.end() && it->second.stamp == stamp && it->second.fileSize == fileSize;
+    return it != kept_.end() && it->second.stamp == stamp;
 }
 
 void TextureCache::prefetch(const std::vector<std::string>& names) {
     struct Job {
         std::string path;
-        std::filesystem::file_time_type stamp;
-        std::uintmax_t fileSize = 0;
+        AssetStamp stamp;
+        std::optional<AssetBytes> bytes;
         std::shared_ptr<const TexturePixels> pixels;
     };
     std::vector<Job> jobs;
@@ -122,23 +127,24 @@ void TextureCache::prefetch(const std::vector<std::string>& names) {
         if (textures_.count(name)) continue;
         auto path = files_.resolve(name);
         if (!path || !queued.insert(*path).second) continue;
-        std::error_code timeError, sizeError;
-        Job job{*path, std::filesystem::last_write_time(*path, timeError), std::filesystem::file_size(*path, sizeError),
-                nullptr};
-        if (timeError || sizeError || keptAndFresh(job.path, job.stamp, job.fileSize)) continue;
-        jobs.push_back(std::move(job));
+        auto stamp = files_.stamp(*path);
+        if (!stamp || keptAndFresh(*path, *stamp)) continue;
+        jobs.push_back(Job{*path, *stamp, std::nullopt, nullptr});
     }
     if (jobs.empty()) return;
+    // The asset source is read on this thread alone (a device's is its
+    // host, called on the game thread); workers only decode.
+    for (Job& job : jobs) job.bytes = files_.readResolved(job.path);
 
-    // Workers only decode; the cache itself is touched on this thread alone.
     constexpr unsigned kMostWorkers = 8;
     const unsigned workers =
         std::min({unsigned(jobs.size()), std::max(1u, std::thread::hardware_concurrency()), kMostWorkers});
     std::atomic<std::size_t> next = 0;
     auto work = [&] {
-        for (std::size_t i = next++; i < jobs.size(); i = next++)
-            if (auto image = loadImage(jobs[i].path); image && !image->empty())
-                jobs[i].pixels = premultiplied(std::move(*image));
+        for (std::size_t i = next++; i < jobs.size(); i = next++) {
+            jobs[i].pixels = decode(jobs[i].bytes);
+            jobs[i].bytes.reset();
+        }
     };
     {
         std::vector<std::jthread> threads;
@@ -147,18 +153,17 @@ void TextureCache::prefetch(const std::vector<std::string>& names) {
     }
     for (Job& job : jobs) {
         ++decodes_;
-        if (job.pixels) keep(job.path, std::move(job.pixels), job.stamp, job.fileSize);
+        if (job.pixels) keep(job.path, std::move(job.pixels), job.stamp);
     }
 }
 
-void TextureCache::keep(const std::string& path, std::shared_ptr<const TexturePixels> pixels,
-                        std::filesystem::file_time_type stamp, std::uintmax_t fileSize) {
+void TextureCache::keep(const std::string& path, std::shared_ptr<const TexturePixels> pixels, const AssetStamp& stamp) {
     // A prefetch decodes a file again when it changed on disk: the old
     // pixels go, so neither the budget nor the recency list counts them twice.
     if (auto it = kept_.find(path); it != kept_.end()) forget(it);
     recent_.push_front(path);
     keptBytes_ += pixels->bytes();
-    kept_[path] = Kept{std::move(pixels), stamp, fileSize, recent_.begin()};
+    kept_[path] = Kept{std::move(pixels), stamp, recent_.begin()};
     trimToBudget();
 }
 

@@ -2,7 +2,6 @@
 // A picture loaded once and shared by every sprite that shows it. Purging the
 // cache only drops the cache's reference: a sprite still holding it keeps it.
 #include <cstdint>
-#include <filesystem>
 #include <list>
 #include <map>
 #include <memory>
@@ -12,6 +11,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/render/Image.h"
+#include "engine/services/Assets.h"
 
 namespace engine {
 
@@ -80,9 +80,8 @@ public:
 
 private:
     std::shared_ptr<const TexturePixels> decodedPixels(const std::string& path);
-    bool keptAndFresh(const std::string& path, std::filesystem::file_time_type stamp, std::uintmax_t fileSize) const;
-    void keep(const std::string& path, std::shared_ptr<const TexturePixels> pixels,
-              std::filesystem::file_time_type stamp, std::uintmax_t fileSize);
+    bool keptAndFresh(const std::string& path, const AssetStamp& stamp) const;
+    void keep(const std::string& path, std::shared_ptr<const TexturePixels> pixels, const AssetStamp& stamp);
     void trimToBudget();
 
     Files& files_;
@@ -91,8 +90,7 @@ private:
     // disk since (its time or size) is decoded afresh.
     struct Kept {
         std::shared_ptr<const TexturePixels> pixels;
-        std::filesystem::file_time_type stamp;
-        std::uintmax_t fileSize = 0;
+        AssetStamp stamp;
         std::list<std::string>::iterator recent;
     };
     // Lets one kept picture go: its bytes, its place in the recency list.

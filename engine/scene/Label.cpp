@@ -11,7 +11,7 @@
 namespace engine {
 
 const std::string& Label::defaultFontFile() {
-    static const std::string file = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    static const std::string file = "fonts/DejaVuSans.ttf";
     return file;
 }
 

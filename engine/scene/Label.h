@@ -11,7 +11,8 @@ class Label : public Sprite {
 public:
     enum class Align { Left, Center, Right };
 
-    // fontFile: an asset name or an absolute path; empty means DejaVu Sans.
+    // fontFile: an asset name or an absolute path; empty means DejaVu Sans,
+    // which the assets carry as "fonts/DejaVuSans.ttf".
     static Label* create(const std::string& text, double fontSize, const std::string& fontFile = "");
     bool initWithText(const std::string& text, double fontSize, const std::string& fontFile);
     const char* typeName() const override { return "Label"; }

@@ -7,6 +7,7 @@
 #include "engine/core/Director.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Label.h"
+#include "engine/services/WebPages.h"
 
 namespace engine {
 namespace {
@@ -55,7 +56,50 @@ WebView* WebView::create() {
     return makeAutoreleased<WebView>();
 }
 
-WebView::~WebView() = default;
+WebView::~WebView() {
+    // A node freed without leaving the scene (its tree torn down at once)
+    // still takes its page down.
+    Director::instance().webPages().hide(this);
+}
+
+bool WebView::init() {
+    if (!Node::init()) return false;
+    setUpdateCallback([this](double) { followScreen(); });
+    return true;
+}
+
+void WebView::onExit() {
+    Director::instance().webPages().hide(this);
+    Node::onExit();
+}
+
+PixelRect WebView::surfaceRect() const {
+    const Affine world = nodeToWorld();
+    const Size size = contentSize();
+    auto& director = Director::instance();
+    double left = 0, right = 0, top = 0, bottom = 0;
+    bool first = true;
+    for (Vec2 corner : {Vec2{0, 0}, Vec2{size.width, 0}, Vec2{0, size.height}, Vec2{size.width, size.height}}) {
+        const Vec2 view = director.designToView(world.apply(corner));
+        left = first ? view.x : std::min(left, view.x);
+        right = first ? view.x : std::max(right, view.x);
+        top = first ? view.y : std::min(top, view.y);
+        bottom = first ? view.y : std::max(bottom, view.y);
+        first = false;
+    }
+    const int x = static_cast<int>(std::lround(left)), y = static_cast<int>(std::lround(top));
+    return {x, y, static_cast<int>(std::lround(right)) - x, static_cast<int>(std::lround(bottom)) - y};
+}
+
+void WebView::followScreen() {
+    bool onScreen = isRunning() && !url_.empty() && contentSize().width > 0 && contentSize().height > 0;
+    for (const Node* n = this; onScreen && n; n = n->parent()) onScreen = n->isVisible();
+    auto& pages = Director::instance().webPages();
+    if (onScreen)
+        pages.show(this, url_, surfaceRect());
+    else
+        pages.hide(this);
+}
 
 void WebView::loadUrl(const std::string& url) {
     url_ = url;

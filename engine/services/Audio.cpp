@@ -47,6 +47,18 @@ void AudioPlayer::stopAllEffects() {
     backend_->stopAllEffects();
 }
 
+void AudioPlayer::pauseAll() {
+    if (paused_) return;
+    paused_ = true;
+    backend_->pauseAll();
+}
+
+void AudioPlayer::resumeAll() {
+    if (!paused_) return;
+    paused_ = false;
+    backend_->resumeAll();
+}
+
 std::vector<PlayingEffect> AudioPlayer::loopingEffects() const {
     std::vector<PlayingEffect> out;
     for (auto& [id, e] : looping_) out.push_back(e);

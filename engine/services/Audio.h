@@ -22,6 +22,10 @@ public:
     virtual void playEffect(unsigned id, const std::string& path, bool loop, float pitch, float pan, float gain) = 0;
     virtual void stopEffect(unsigned id) = 0;
     virtual void stopAllEffects() = 0;
+    // The app left for the background: the music and every effect hold
+    // where they are until resumeAll. A muted track stays silent on resume.
+    virtual void pauseAll() = 0;
+    virtual void resumeAll() = 0;
 };
 
 // Makes no sound; the facade's own bookkeeping is the record.
@@ -33,6 +37,8 @@ public:
     void playEffect(unsigned, const std::string&, bool, float, float, float) override {}
     void stopEffect(unsigned) override {}
     void stopAllEffects() override {}
+    void pauseAll() override {}
+    void resumeAll() override {}
 };
 
 struct PlayingEffect {
@@ -54,12 +60,17 @@ public:
     unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1, float pan = 0, float gain = 1);
     void stopEffect(unsigned id);
     void stopAllEffects();
+    // Background and foreground: nothing sounds from an app the child has
+    // left. Twice in a row is once; a resume without a pause does nothing.
+    void pauseAll();
+    void resumeAll();
 
     // The record.
     const std::string& musicFile() const { return musicFile_; }
     bool isMusicPlaying() const { return musicPlaying_; }
     bool isMusicLooping() const { return musicLoop_; }
     float musicVolume() const { return musicVolume_; }
+    bool isPaused() const { return paused_; }
     // Looping effects still on (one-shot effects are not kept).
     std::vector<PlayingEffect> loopingEffects() const;
     AudioBackend& backend() { return *backend_; }
@@ -71,6 +82,7 @@ private:
     bool musicPlaying_ = false;
     bool musicLoop_ = false;
     float musicVolume_ = 1;
+    bool paused_ = false;
     unsigned nextId_ = 1;
     std::map<unsigned, PlayingEffect> looping_;
 };

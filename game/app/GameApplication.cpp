@@ -6,6 +6,7 @@
 #include "app/Keys.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/Audio.h"
 #include "engine/services/Settings.h"
 #include "promotion/Promotion.h"
 #include "screens/Splash.h"
@@ -67,10 +68,14 @@ bool GameApplication::applicationDidFinishLaunching() {
     return true;
 }
 
+// Nothing may sound from an app the child has left: the music and every
+// effect hold in the background and go on where they were in the foreground.
 void GameApplication::applicationDidEnterBackground() {
     Director::instance().stopAnimation();
+    Director::instance().audio().pauseAll();
 }
 
 void GameApplication::applicationWillEnterForeground() {
     Director::instance().startAnimation();
+    Director::instance().audio().resumeAll();
 }

@@ -9,6 +9,9 @@ inline constexpr const char* kSoundState = "soundState";
 inline constexpr const char* kTouchState = "touchState";
 inline constexpr const char* kMenuBuiltOnce = "dDone";
 inline constexpr const char* kExitVisible = "exitVisible";
+// A grown-up's gate before a store or web page opens (screens/GrownUpGate.h);
+// written by the host only, false by default.
+inline constexpr const char* kParentalGate = "parentalGate";
 
 // Written at every splash.
 inline constexpr const char* kRulesMetaResponse = "rulesMetaResponce";

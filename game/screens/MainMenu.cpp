@@ -18,6 +18,7 @@
 #include "engine/services/Settings.h"
 #include "promotion/Promotion.h"
 #include "promotion/Root.h"
+#include "screens/GrownUpGate.h"
 #include "screens/QuellanPolicy.h"
 #include "screens/exitMenu.h"
 
@@ -258,8 +259,15 @@ void MainMenu::onTouchCancelled(Touch&) {
     trail_->stop();
 }
 
+// The privacy page, rate us and more apps lead out of the game: each asks the
+// grown-up's gate first (which lets them through at once while it is off).
 bool MainMenu::tapPrivacy(Vec2 point) {
     if (!privacyEnabled_ || !privacyButton_->boundingBox().contains(point)) return false;
+    GrownUpGate::guard(this, [this] { openPrivacy(); });
+    return true;
+}
+
+void MainMenu::openPrivacy() {
     stopAllEffect();
     busy_ = true;
     disableSceneTouch();
@@ -273,21 +281,24 @@ bool MainMenu::tapPrivacy(Vec2 point) {
     setButtonsEnabled(false);
     stopActionsByTag(kPrivacyWaitTag);  // an earlier wait must not give the menu back under this popup
     privacyload();
-    return true;
 }
 
 void MainMenu::tapRateUs(Vec2 point) {
     if (!rateEnabled_ || !rateUs_->boundingBox().contains(point)) return;
-    stopAllEffect();
-    playEffect(kSelection, false);
-    Director::instance().urls().open(std::string(kStoreLink) + build::kPackageId);
+    GrownUpGate::guard(this, [this] {
+        stopAllEffect();
+        playEffect(kSelection, false);
+        Director::instance().urls().open(std::string(kStoreLink) + build::kPackageId);
+    });
 }
 
 void MainMenu::tapMoreApps(Vec2 point) {
     if (!moreApps_->isVisible() || !moreAppsEnabled_ || !moreApps_->boundingBox().contains(point)) return;
-    stopAllEffect();
-    playEffect(kMoreAppsSelection, false);
-    Director::instance().urls().open(GameSession::current().config().sisterAppUrl);
+    GrownUpGate::guard(this, [this] {
+        stopAllEffect();
+        playEffect(kMoreAppsSelection, false);
+        Director::instance().urls().open(GameSession::current().config().sisterAppUrl);
+    });
 }
 
 bool MainMenu::tapPlay(Vec2 point) {

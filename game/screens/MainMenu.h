@@ -48,6 +48,7 @@ private:
     void giveMenuBack();
 
     bool tapPrivacy(engine::Vec2 point);
+    void openPrivacy();
     void tapRateUs(engine::Vec2 point);
     void tapMoreApps(engine::Vec2 point);
     bool tapPlay(engine::Vec2 point);

@@ -10,6 +10,7 @@
 #include "engine/scene/Menu.h"
 #include "engine/services/Settings.h"
 #include "promotion/Root.h"
+#include "screens/GrownUpGate.h"
 
 using namespace engine;
 
@@ -127,6 +128,9 @@ void exitMenu::exitEventHandler(Ref*) {}
 void exitMenu::onKeyReleased(int code) {
     if (code != kKeyBack && code != kKeyBackspace) return;
     if (!panel_) return;  // no layout was built: nothing to show
+    // A grown-up's gate over the screen is in front of a closed dialog: the
+    // back key closes the gate (it heard the key first) and opens nothing.
+    if (!shown_ && GrownUpGate::isUpOn(owner_)) return;
     if (!shown_)
         open();
     else

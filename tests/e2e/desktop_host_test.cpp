@@ -140,6 +140,25 @@ TEST_F(Host, WithNothingToPlayAndNoDisplayTheGamePlaysItselfInOneLine) {
     EXPECT_NE(verbose.output.find("D/"), std::string::npos) << verbose.output;
 }
 
+// A window on a machine without a sound card: the sound drivers' own
+// complaints stay off stderr and one plain line says the game is silent.
+TEST_F(Host, AWindowWithoutASoundCardSaysSoInOneLine) {
+    struct Env {
+        Env() {
+            setenv("SDL_VIDEODRIVER", "offscreen", 1);  // a real window, drawn nowhere
+            setenv("SDL_AUDIODRIVER", "alsa", 1);
+        }
+        ~Env() {
+            unsetenv("SDL_VIDEODRIVER");
+            unsetenv("SDL_AUDIODRIVER");
+        }
+    } env;
+    auto run = cradlekin({"--assets", CRADLEKIN_ASSETS, "--data", path("data"), "--seconds", "1"});
+    ASSERT_EQ(run.status, 0) << run.output;
+    if (run.output.empty()) GTEST_SKIP() << "this machine has a sound card";
+    EXPECT_EQ(run.output, "W/audio: no sound device: the game plays silently\n");
+}
+
 TEST_F(Host, UsageAndBadOptions) {
     auto help = cradlekin({"--help"});
     EXPECT_EQ(help.status, 0);

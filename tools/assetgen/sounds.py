@@ -8,6 +8,7 @@ import shlex
 import shutil
 import tempfile
 import wave
+import zlib
 
 from .common import (Item, SourceError, check_name, code_version, find_sources, load_table,
                      resolve_likes, run)
@@ -22,6 +23,10 @@ KNOWN = {"speak", "voice", "pitch", "speed", "synth", "melody", "effects", "leve
          "maxSeconds", "fadeIn", "fadeOut", "comment"}
 WAVES = {"sine", "square", "triangle", "sawtooth", "trapezium", "pluck", "noise", "whitenoise",
          "pinknoise", "brownnoise"}
+# The same sources make the same bytes on every run: sox seeds its dither and
+# noise with a fixed number in repeatable mode (-R), and each OGG stream gets a
+# serial number made from its name instead of a random one.
+SOX = ["sox", "-R"]
 _NOTE = re.compile(r"^([A-Ga-g])([#b]?)(-?\d)$")
 _SEMITONE = {"c": 0, "d": 2, "e": 4, "f": 5, "g": 7, "a": 9, "b": 11}
 
@@ -123,6 +128,13 @@ def melody_chains(melody):
     return chains
 
 
+def ogg_serial(name):
+    """A stream serial number fixed by the output's name: a name's own keeps
+    two sounds' streams apart, and 31 bits stay clear of the sign oggenc's
+    option reader would give the 32nd."""
+    return zlib.crc32(name.encode("utf-8")) & 0x7fffffff
+
+
 def seconds(path):
     with wave.open(path) as w:
         return w.getnframes() / float(w.getframerate())
@@ -133,7 +145,7 @@ def build(item, src, out):
     kind = recipe_kind(r)
     with tempfile.TemporaryDirectory(prefix=".snd", dir=out) as tmp:
         raw = os.path.join(tmp, "raw.wav")
-        base = ["sox", "-n", "-r", str(RATE), "-c", "1", "-b", "16"]
+        base = SOX + ["-n", "-r", str(RATE), "-c", "1", "-b", "16"]
         post = []
         if kind == "speak":
             text_file = os.path.join(tmp, "text.txt")
@@ -153,9 +165,9 @@ def build(item, src, out):
             if len(voices) == 1:
                 os.replace(voices[0], raw)
             else:
-                run(["sox", "-m"] + voices + [raw])
+                run(SOX + ["-m"] + voices + [raw])
         shaped = os.path.join(tmp, "shaped.wav")
-        run(["sox", raw, "-r", str(RATE), "-c", "1", "-b", "16", shaped] + post + args(r.get("effects", [])))
+        run(SOX + [raw, "-r", str(RATE), "-c", "1", "-b", "16", shaped] + post + args(r.get("effects", [])))
         # Fades and the level go in a second pass that knows the exact length
         # (sox's end-relative positions misbehave after some effects).
         final = os.path.join(tmp, "final.wav")
@@ -165,7 +177,7 @@ def build(item, src, out):
             last += ["fade", "t", f"{fade_in:.3f}", f"{seconds(shaped):.4f}", f"{fade_out:.3f}"]
         if r.get("level", -3) is not None:
             last += ["norm", str(r.get("level", -3))]
-        run(["sox", shaped, final] + last)
+        run(SOX + [shaped, final] + last)
         length = seconds(final)
         limit = float(r.get("maxSeconds", MAX_SECONDS[kind]))
         if length > limit + 1e-6:
@@ -180,7 +192,7 @@ def build(item, src, out):
             if target.endswith(".mp3"):
                 run(["lame", "--quiet", "-m", "m", "-b", "96", final, tmp_out])
             elif target.endswith(".ogg"):
-                run(["oggenc", "-Q", "-q", "4", "-o", tmp_out, final])
+                run(["oggenc", "-Q", "-q", "4", "-s", str(ogg_serial(target)), "-o", tmp_out, final])
             else:
                 shutil.copyfile(final, tmp_out)
             os.replace(tmp_out, path)

@@ -75,9 +75,12 @@ bool restrictToHttp(CURL* h) {
 #endif
 }
 
-bool configure(CURL* h, const std::string& url, const TransferLimits& limits, Sink& sink, char* errorBuffer,
-               const std::atomic<bool>& cancelled) {
+bool configure(CURL* h, const std::string& url, const TransferLimits& limits, const TlsTrust& trust, Sink& sink,
+               char* errorBuffer, const std::atomic<bool>& cancelled) {
     if (!restrictToHttp(h)) return false;
+    // Answers are always verified; only where the certificates come from varies.
+    if (!trust.caBundle.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, trust.caBundle.c_str());
+    if (!trust.caFolder.empty()) curl_easy_setopt(h, CURLOPT_CAPATH, trust.caFolder.c_str());
     curl_easy_setopt(h, CURLOPT_URL, url.c_str());
     curl_easy_setopt(h, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(h, CURLOPT_MAXREDIRS, limits.maxRedirects);
@@ -114,7 +117,15 @@ std::string describe(CURLcode code, const char* errorBuffer, const Sink& sink, c
 
 }  // namespace
 
-CurlHttpBackend::CurlHttpBackend() {
+std::string TlsTrust::platformCaFolder() {
+#ifdef __ANDROID__
+    return "/system/etc/security/cacerts";
+#else
+    return "";
+#endif
+}
+
+CurlHttpBackend::CurlHttpBackend(TlsTrust trust) : trust_(std::move(trust)) {
     initCurlOnce();
 }
 
@@ -129,7 +140,7 @@ HttpResponse CurlHttpBackend::get(const std::string& url, const TransferLimits& 
     sink.body = &response.body;
     sink.maxBytes = limits.maxBytes;
     char errorBuffer[CURL_ERROR_SIZE] = {};
-    if (!configure(handle.get(), url, limits, sink, errorBuffer, cancelled_)) {
+    if (!configure(handle.get(), url, limits, trust_, sink, errorBuffer, cancelled_)) {
         response.error = kNoRestriction;
         return response;
     }
@@ -161,7 +172,7 @@ bool CurlHttpBackend::download(const std::string& url, const std::string& tempPa
     sink.fd = fd;
     sink.maxBytes = limits.maxBytes;
     char errorBuffer[CURL_ERROR_SIZE] = {};
-    if (!configure(handle.get(), url, limits, sink, errorBuffer, cancelled_)) {
+    if (!configure(handle.get(), url, limits, trust_, sink, errorBuffer, cancelled_)) {
         ::close(fd);
         error = kNoRestriction;
         return false;

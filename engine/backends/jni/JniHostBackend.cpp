@@ -66,8 +66,11 @@ JniHostBackend::JniHostBackend(JavaVM* vm, std::string classPath) : vm_(vm), cla
 }
 
 JniHostBackend::~JniHostBackend() {
-    if (!class_) return;
-    if (JNIEnv* e = env()) e->DeleteGlobalRef(class_);
+    if (!class_ || !vm_) return;
+    // Only a thread the VM still knows lets go of the class: when the process
+    // ends after the VM has shut down there is nothing left to release.
+    JNIEnv* e = nullptr;
+    if (vm_->GetEnv(reinterpret_cast<void**>(&e), JNI_VERSION_1_6) == JNI_OK && e) e->DeleteGlobalRef(class_);
 }
 
 JNIEnv* JniHostBackend::env() {

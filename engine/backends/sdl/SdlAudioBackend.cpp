@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "engine/backends/sdl/QuietSoundDrivers.h"
 #include "engine/core/Director.h"
 #include "engine/core/Log.h"
 
@@ -16,6 +17,12 @@ constexpr int kMaxChannels = 256;
 
 void audioLog(const std::string& text) {
     log(LogLevel::Info, "audio", text);
+}
+
+// The one line a player sees; why there is no device goes to the info log.
+void reportNoDevice(const std::string& why) {
+    audioLog("no audio device (" + why + ")");
+    log(LogLevel::Warning, "audio", "no sound device: the game plays silently");
 }
 
 int mixerVolume(float v) {
@@ -40,8 +47,9 @@ void SdlAudioBackend::MusicDeleter::operator()(_Mix_Music* m) const {
 }
 
 SdlAudioBackend::SdlAudioBackend() {
+    quietSoundDrivers();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        audioLog(std::string("no audio device, playing silently (") + SDL_GetError() + ")");
+        reportNoDevice(SDL_GetError());
         return;
     }
     sdlAudioStarted_ = true;
@@ -49,7 +57,7 @@ SdlAudioBackend::SdlAudioBackend() {
     int got = Mix_Init(wanted);
     if ((got & wanted) != wanted) audioLog(std::string("some sound formats are unavailable (") + Mix_GetError() + ")");
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        audioLog(std::string("no audio device, playing silently (") + Mix_GetError() + ")");
+        reportNoDevice(Mix_GetError());
         return;
     }
     open_ = true;
@@ -183,6 +191,18 @@ void SdlAudioBackend::stopAllEffects() {
     Mix_HaltChannel(-1);
     std::fill(channelOwner_.begin(), channelOwner_.end(), 0);
     effectChannel_.clear();
+}
+
+void SdlAudioBackend::pauseAll() {
+    if (!open_) return;
+    Mix_Pause(-1);
+    Mix_PauseMusic();
+}
+
+void SdlAudioBackend::resumeAll() {
+    if (!open_) return;
+    Mix_Resume(-1);
+    Mix_ResumeMusic();
 }
 
 }  // namespace engine

@@ -1,7 +1,9 @@
 #pragma once
 // Sound through SDL_mixer: one music stream for the background track and a
 // pool of mixer channels for effects. A machine without an audio device is
-// not an error: the backend logs one line and stays silent.
+// not an error: the backend says so in one warning ("no sound device: the
+// game plays silently"), keeps the drivers' own chatter off stderr, and stays
+// silent.
 //
 // Only one instance should exist at a time (the mixer is process-wide), and
 // every call comes from the main thread.
@@ -34,6 +36,8 @@ public:
     void playEffect(unsigned id, const std::string& name, bool loop, float pitch, float pan, float gain) override;
     void stopEffect(unsigned id) override;
     void stopAllEffects() override;
+    void pauseAll() override;
+    void resumeAll() override;
 
     // What the mixer is doing now (tests and diagnostics).
     bool hasDevice() const { return open_; }

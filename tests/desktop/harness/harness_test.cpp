@@ -227,4 +227,26 @@ TEST(CommandLine, RejectsWhatItDoesNotKnow) {
     }
 }
 
+// A build, an installed tree and a copy of either moved elsewhere find their
+// assets from the program's folder alone.
+TEST(CommandLine, FindsTheAssetsBesideTheProgram) {
+    engine::test::ScratchFolder scratch("beside");
+    const fs::path root = scratch.path();
+    auto makeAssets = [&](const fs::path& folder) {
+        fs::create_directories(root / folder / "scenes");
+        std::ofstream(root / folder / "scenes" / "MainScene.csb") << "{}";
+    };
+    fs::create_directories(root / "usr/bin");
+    EXPECT_FALSE(harness::assetsBesideProgram((root / "usr/bin").string())) << "nothing there yet";
+    fs::create_directories(root / "usr/assets");
+    EXPECT_FALSE(harness::assetsBesideProgram((root / "usr/bin").string())) << "a folder without the game's files";
+
+    makeAssets("usr/share/cradlekin");
+    EXPECT_EQ(harness::assetsBesideProgram((root / "usr/bin").string()), (root / "usr/share/cradlekin").string());
+    EXPECT_EQ(harness::assetsBesideProgram((root / "usr/bin/").string()), (root / "usr/share/cradlekin").string());
+
+    makeAssets("usr/assets");  // a build tree: build/desktop beside build/assets wins
+    EXPECT_EQ(harness::assetsBesideProgram((root / "usr/bin").string()), (root / "usr/assets").string());
+}
+
 }  // namespace

@@ -1,5 +1,6 @@
-// The web view stand-in: loads are traced, the dump shows the address, and
-// the desktop draws a bordered white panel with the address on it.
+// The web view stand-in: loads are traced, the dump shows the address, the
+// desktop draws a bordered white panel with the address on it, and the
+// platform's page covers the node's box while it is on screen.
 #include "engine/scene/WebView.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include "engine/render/Rasterizer.h"
 #include "engine/render/render_test_support.h"
 #include "engine/scene/Scene.h"
+#include "engine/services/WebPages.h"
 #include "support/TraceRecorder.h"
 
 using namespace engine;
@@ -54,6 +56,56 @@ TEST_F(WebViewTest, DrawsABorderedPanelWithTheAddress) {
     // Without a font backend the page shows no text (the SDL backend's test writes it).
     EXPECT_TRUE(problems_.empty());
     Director::instance().setRenderer(nullptr);
+}
+
+// Writes down what the platform is asked to show.
+struct RecordingPages : WebPageBackend {
+    std::vector<std::string>* calls;
+    explicit RecordingPages(std::vector<std::string>* c) : calls(c) {}
+    void show(const std::string& url, const PixelRect& r) override {
+        calls->push_back("show " + url + " " + std::to_string(r.x) + "," + std::to_string(r.y) + " " +
+                         std::to_string(r.width) + "x" + std::to_string(r.height));
+    }
+    void hide() override { calls->push_back("hide"); }
+};
+
+TEST_F(WebViewTest, ThePlatformPageCoversTheBoxInSurfacePixelsWhileTheNodeIsOnScreen) {
+    std::vector<std::string> calls;
+    auto& director = Director::instance();
+    Services services;
+    services.webPages = std::make_unique<WebPages>(std::make_unique<RecordingPages>(&calls));
+    director.installServices(std::move(services));
+    // A surface of another shape: design points stretch to it, x and y apart.
+    director.setFrameSize({2400, 1080});
+    Scene* scene = Scene::create();
+    Node* popup = Node::create();
+    scene->addChild(popup);
+    WebView* view = WebView::create();
+    view->loadUrl("https://tollberry.example/privacy.html");
+    view->setAnchor({0.5, 0.5});
+    view->setPosition(480, 320);
+    view->setContentSize({800, 400});
+    popup->addChild(view);
+    director.runWithScene(scene);
+    director.step();
+    director.step();
+    // Design x 80..880 and y 120..520 (top 640 - 520 = 120) at 2.5 x and 1.6875 y.
+    const std::string shown = "show https://tollberry.example/privacy.html 200,203 2000x675";
+    EXPECT_EQ(calls, (std::vector<std::string>{shown})) << "asked once, not every step";
+
+    popup->setVisible(false);
+    director.step();
+    popup->setVisible(true);
+    director.step();
+    view->removeFromParent(true);
+    director.step();
+    EXPECT_EQ(calls, (std::vector<std::string>{shown, "hide", shown, "hide"}));
+
+    WebView* loose = WebView::create();  // never on screen: takes nobody's page down
+    loose->loadUrl("https://tollberry.example/other.html");
+    director.step();
+    EXPECT_EQ(calls.size(), 4u);
+    EXPECT_FALSE(director.webPages().isShown());
 }
 
 }  // namespace

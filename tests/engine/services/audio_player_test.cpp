@@ -30,6 +30,8 @@ struct RecordingBackend : AudioBackend {
     }
     void stopEffect(unsigned id) override { calls->push_back("stop " + std::to_string(id)); }
     void stopAllEffects() override { calls->push_back("stop all"); }
+    void pauseAll() override { calls->push_back("pause"); }
+    void resumeAll() override { calls->push_back("resume"); }
 };
 
 std::vector<std::string> loopingFiles(const AudioPlayer& player) {
@@ -117,6 +119,29 @@ TEST(AudioPlayerBackend, ReceivesNamesIdsPanAndGainInOrder) {
     EXPECT_EQ(calls,
               (std::vector<std::string>{"music theme.mp3 once", "volume " + std::to_string(0.25f), expectedEffect,
                                         "stop " + std::to_string(id), "stop all", "stop music"}));
+}
+
+TEST(AudioPlayerBackend, PauseAndResumeReachTheBackendOnceEachAndKeepTheRecord) {
+    Trace trace;
+    test::TraceRecorder events{trace};
+    std::vector<std::string> calls;
+    AudioPlayer player(std::make_unique<RecordingBackend>(&calls), trace);
+    player.resumeAll();  // nothing was paused
+    player.playBackgroundMusic("theme.mp3", true);
+    player.playEffect("water.mp3", true);
+    calls.clear();
+    const std::size_t traced = events.size();
+
+    player.pauseAll();
+    player.pauseAll();
+    EXPECT_TRUE(player.isPaused());
+    player.resumeAll();
+    player.resumeAll();
+    EXPECT_FALSE(player.isPaused());
+    EXPECT_EQ(calls, (std::vector<std::string>{"pause", "resume"}));
+    EXPECT_TRUE(player.isMusicPlaying()) << "held, not stopped";
+    EXPECT_EQ(loopingFiles(player), (std::vector<std::string>{"water.mp3"}));
+    EXPECT_EQ(events.size(), traced) << "the trace's music and effect lines stay the game's own";
 }
 
 TEST(AudioPlayerBackend, NoBackendMeansSilentNotBroken) {

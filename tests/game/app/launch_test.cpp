@@ -1,6 +1,6 @@
 // Start-up as the host sees it: the launch's writes and their order, the
 // view it sets up, the splash's 2.1 s and fade, the four keys a previous run
-// may have left true, and the background stopping only the frame loop.
+// may have left true, and the background stopping the frame loop and holding the sound.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -8,6 +8,7 @@
 #include "app/GameApplication.h"
 #include "engine/core/Director.h"
 #include "engine/events/KeyCodes.h"
+#include "engine/services/Audio.h"
 #include "game/screens/ShellRun.h"
 #include "support/ScratchFolder.h"
 
@@ -129,7 +130,7 @@ TEST(Launch, ClearsTheFourFlagsAPreviousRunLeftTrueBeforeTheSplashRuns) {
     EXPECT_TRUE(second.store().getBool("dDone")) << "the menu marks itself built again";
 }
 
-TEST(Launch, TheBackgroundStopsOnlyTheFrameLoop) {
+TEST(Launch, TheBackgroundStopsTheFrameLoopAndHoldsTheSound) {
     ShellRun run;
     run.toMainMenu();
     run.h().wait(1.0);
@@ -138,12 +139,15 @@ TEST(Launch, TheBackgroundStopsOnlyTheFrameLoop) {
 
     run.h().background();
     EXPECT_FALSE(Director::instance().isAnimating());
+    EXPECT_TRUE(Director::instance().audio().isPaused()) << "nothing sounds from an app the child has left";
     run.h().wait(3.0);
     EXPECT_DOUBLE_EQ(run.h().time(), before) << "no frame runs in the background";
     run.h().foreground();
     EXPECT_TRUE(Director::instance().isAnimating());
+    EXPECT_FALSE(Director::instance().audio().isPaused());
+    EXPECT_TRUE(Director::instance().audio().isMusicPlaying());
 
-    EXPECT_TRUE(run.eventsSince(mark, "music").empty()) << "music is neither paused nor stopped";
+    EXPECT_TRUE(run.eventsSince(mark, "music").empty()) << "the music is held, not stopped or started again";
     EXPECT_TRUE(run.eventsSince(mark, "store").empty()) << "nothing is saved";
     run.h().wait(1.0);
     EXPECT_EQ(run.h().runningLayerClass(), "MainMenu");

@@ -1,10 +1,12 @@
 // The SDL_mixer backend on SDL's dummy audio driver: sounds really load and
 // play on mixer channels, and a machine without audio stays silent.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -188,7 +190,7 @@ protected:
     void SetUp() override { SetUpWithDriver("cradlekin-no-such-driver"); }
 };
 
-TEST_F(SdlAudioWithoutDeviceTest, IsSilentWithOneLogLineAndNoErrors) {
+TEST_F(SdlAudioWithoutDeviceTest, IsSilentWithOnePlainWarning) {
     EXPECT_FALSE(audio().hasDevice());
     audio().playMusic("hum.wav", true);
     audio().setMusicVolume(0.5f);
@@ -198,8 +200,55 @@ TEST_F(SdlAudioWithoutDeviceTest, IsSilentWithOneLogLineAndNoErrors) {
     audio().stopMusic();
     EXPECT_FALSE(audio().isMusicPlaying());
     EXPECT_FALSE(audio().isEffectPlaying(1));
-    EXPECT_EQ(log_.size(), 1u);
-    EXPECT_TRUE(log_.problems().empty()) << "no audio device is not an error";
+    EXPECT_EQ(log_.problems(), std::vector<std::string>{"no sound device: the game plays silently"});
+}
+
+// Everything written to the process's stderr (the C library's own output
+// included) while it lives.
+class StderrCapture {
+public:
+    StderrCapture() : file_(std::tmpfile()), saved_(dup(STDERR_FILENO)) {
+        std::fflush(stderr);
+        dup2(fileno(file_), STDERR_FILENO);
+    }
+    ~StderrCapture() {
+        restore();
+        std::fclose(file_);
+    }
+    std::string text() {
+        restore();
+        std::string all;
+        std::rewind(file_);
+        for (int c; (c = std::fgetc(file_)) != EOF;) all += static_cast<char>(c);
+        return all;
+    }
+
+private:
+    void restore() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+        saved_ = -1;
+    }
+    std::FILE* file_;
+    int saved_;
+};
+
+class SdlAudioOnAlsaTest : public SdlAudioTest {
+protected:
+    void SetUp() override { SetUpWithDriver("alsa"); }
+};
+
+// On a machine without a sound card ALSA complains in eight raw lines of its
+// own; they belong in the debug log, not in front of the player.
+TEST_F(SdlAudioOnAlsaTest, AMissingCardPrintsNothingOfItsOwn) {
+    StderrCapture captured;
+    audio();
+    const std::string printed = captured.text();
+    if (audio().hasDevice()) GTEST_SKIP() << "this machine has a sound card";
+    EXPECT_EQ(printed, "");
+    EXPECT_EQ(log_.problems(), std::vector<std::string>{"no sound device: the game plays silently"});
 }
 
 }  // namespace

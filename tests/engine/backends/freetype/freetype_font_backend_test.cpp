@@ -1,8 +1,9 @@
-// Labels drawn through the SDL font backend: text the core asks for, white
-// pictures the sprite path tints, fonts opened once and a missing one told.
+// Labels drawn through the FreeType font backend: text the core asks for,
+// white pictures the sprite path tints, lines broken and aligned, the font
+// read through the asset reader, fonts kept open and a missing one told.
 #include <nlohmann/json.hpp>
 
-#include "engine/backends/sdl/SdlFontBackend.h"
+#include "engine/backends/freetype/FreeTypeFontBackend.h"
 #include "engine/render/Rasterizer.h"
 #include "engine/render/render_test_support.h"
 #include "engine/scene/Label.h"
@@ -19,8 +20,12 @@ class LabelTest : public RenderTest {
 protected:
     void SetUp() override {
         RenderTest::SetUp();
+        // The labels' font, among the assets as the game's are.
+        std::filesystem::create_directories(folder_ / "fonts");
+        std::filesystem::copy_file(std::string(CRADLEKIN_ASSETS) + "/" + Label::defaultFontFile(),
+                                   folder_ / Label::defaultFontFile());
         Services services;
-        services.fonts = std::make_unique<SdlFontBackend>();
+        services.fonts = std::make_unique<FreeTypeFontBackend>();
         Director::instance().installServices(std::move(services));
     }
 };
@@ -77,20 +82,60 @@ TEST_F(LabelTest, MissingFontLogsOnceAndShowsNothing) {
     EXPECT_NE(problems_[0].find("fonts/none.ttf"), std::string::npos);
 }
 
-TEST(SdlFontBackendTest, KeepsOnlyTheFontsUsedLastOpen) {
-    Director::reset();
-    SdlFontBackend fonts;
-    const std::string file = Label::defaultFontFile();
-    auto width = [&](int size) {
-        auto image = fonts.render({"Aa", file, size});
+TEST_F(LabelTest, KeepsOnlyTheFontsUsedLastOpen) {
+    FreeTypeFontBackend fonts;
+    auto width = [&](const std::string& file) {
+        auto image = fonts.render({"Aa", file, 20});
         return image ? image->width : 0;
     };
-    const int small = width(10);
-    for (int size = 11; size < 40; ++size) ASSERT_GT(width(size), 0);
-    EXPECT_EQ(fonts.openFonts(), SdlFontBackend::kMostOpen);
-    EXPECT_EQ(width(10), small);  // closed a while ago, opened again alike
-    EXPECT_EQ(fonts.openFonts(), SdlFontBackend::kMostOpen);
-    Director::reset();
+    std::vector<std::string> files;
+    for (std::size_t i = 0; i <= FreeTypeFontBackend::kMostOpen; ++i) {
+        files.push_back("fonts/copy" + std::to_string(i) + ".ttf");
+        std::filesystem::copy_file(folder_ / Label::defaultFontFile(), folder_ / files.back());
+    }
+    const int first = width(files[0]);
+    EXPECT_GT(first, 0);
+    for (const auto& file : files) ASSERT_EQ(width(file), first) << file;
+    EXPECT_EQ(fonts.openFonts(), FreeTypeFontBackend::kMostOpen);
+    EXPECT_EQ(width(files[0]), first);  // let go a while ago, opened again alike
+    EXPECT_EQ(fonts.openFonts(), FreeTypeFontBackend::kMostOpen);
+}
+
+TEST_F(LabelTest, LinesBreakAtNewlinesAndSpacesAndAlignWithinTheWidest) {
+    FreeTypeFontBackend fonts;
+    const std::string font = Label::defaultFontFile();
+    auto render = [&](const std::string& text, int wrap, TextRequest::Align align = TextRequest::Align::Left) {
+        auto image = fonts.render({text, font, 20, wrap, align});
+        EXPECT_TRUE(image) << text;
+        return image ? *image : Image{};
+    };
+    const Image one = render("privacy policy", 0);
+    const Image two = render("privacy\npolicy", 0);
+    const Image wrapped = render("privacy policy", one.width - 10);
+    EXPECT_GT(one.width, one.height);
+    EXPECT_LT(one.height, 30) << "one line of 20 points";
+    EXPECT_GT(two.height, one.height * 3 / 2);
+    EXPECT_EQ(wrapped.height, two.height) << "wrapped at the space";
+    EXPECT_EQ(wrapped.width, two.width);
+    const Image word = render("supercalifragilistic", 60);
+    EXPECT_LE(word.width, 60) << "a word wider than the line breaks inside";
+    EXPECT_GT(word.height, one.height * 3 / 2);
+
+    // "i" over "wide": the short line starts at the left, the middle or the right.
+    auto firstInk = [](const Image& image) {
+        for (int x = 0; x < image.width; ++x)
+            for (int y = 0; y < image.height / 2; ++y)
+                if (image.rgba[(std::size_t(y) * image.width + x) * 4 + 3] > 128) return x;
+        return -1;
+    };
+    const int left = firstInk(render("i\nwide", 0, TextRequest::Align::Left));
+    const int centre = firstInk(render("i\nwide", 0, TextRequest::Align::Center));
+    const int right = firstInk(render("i\nwide", 0, TextRequest::Align::Right));
+    EXPECT_LT(left, centre);
+    EXPECT_LT(centre, right);
+    for (std::size_t i = 0; i < one.rgba.size(); i += 4)
+        ASSERT_EQ(one.rgba[i] & one.rgba[i + 1] & one.rgba[i + 2], 255) << "white text, alpha the ink";
+    EXPECT_TRUE(problems_.empty());
 }
 
 TEST_F(LabelTest, AWebViewWritesItsAddressAcrossThePage) {
