@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "FrameFloor.h"
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/core/Log.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/render/Rasterizer.h"
 #include "engine/render/SpanKernels.h"

@@ -8,9 +8,9 @@
 
 #include "desktop/harness/Harness.h"
 #include "desktop/harness/Options.h"
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/core/EventDispatcher.h"
-#include "engine/core/Log.h"
 #include "engine/events/KeyCodes.h"
 #include "engine/services/Settings.h"
 #include "screens/ActivitySequence.h"

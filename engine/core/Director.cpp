@@ -5,9 +5,9 @@
 #include <filesystem>
 
 #include "engine/actions/Action.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/core/Application.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Audio.h"

@@ -13,12 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Files.h"
+#include "engine/base/MainQueue.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Trace.h"
 #include "engine/core/EventDispatcher.h"
-#include "engine/core/Files.h"
-#include "engine/core/MainQueue.h"
-#include "engine/core/Ref.h"
 #include "engine/core/Scheduler.h"
-#include "engine/core/Trace.h"
 #include "engine/events/Acceleration.h"
 #include "engine/events/Touch.h"
 #include "engine/render/Image.h"

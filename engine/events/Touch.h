@@ -1,7 +1,7 @@
 #pragma once
 // One finger on the screen, in window pixels and in design space; the
 // director fills both as the finger goes down and moves.
-#include "engine/core/Geometry.h"
+#include "engine/base/Geometry.h"
 
 namespace engine {
 

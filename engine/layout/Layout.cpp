@@ -3,8 +3,8 @@
 #include <map>
 #include <memory>
 
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/core/Log.h"
 #include "engine/layout/Bone.h"
 #include "engine/layout/LayoutParser.h"
 #include "engine/particles/ParticleSystem.h"

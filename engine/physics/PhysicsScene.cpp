@@ -1,6 +1,6 @@
 #include "engine/physics/PhysicsScene.h"
 
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <iterator>
 #include <mutex>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/render/ImageCodec.h"
 
 namespace engine {

@@ -16,7 +16,7 @@
 #include "activities/ScriptRunner.h"
 #include "activities/StepRow.h"
 #include "engine/actions/Action.h"
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 #include "engine/events/Acceleration.h"
 #include "engine/events/Contact.h"
 #include "engine/events/Touch.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Geometry.h"
+#include "engine/base/Geometry.h"
 
 struct Cue {
     enum class Kind {

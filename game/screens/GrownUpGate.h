@@ -13,7 +13,7 @@
 #include <functional>
 
 #include "app/Music.h"
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 #include "engine/events/Touch.h"
 #include "engine/scene/Scene.h"
 

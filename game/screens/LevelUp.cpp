@@ -2,8 +2,8 @@
 
 #include "app/Keys.h"
 #include "engine/actions/Shorthands.h"
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/core/Log.h"
 #include "engine/layout/Layout.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Menu.h"

@@ -3,7 +3,7 @@
 // menu or an activity; "yes" ends the game, "no" closes it. It lies above
 // everything else on the screen; it claims only the touches on its "yes" and
 // "no", so the screen below still gets every other one.
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 #include "engine/events/KeyListener.h"
 #include "engine/events/Touch.h"
 #include "engine/scene/Scene.h"

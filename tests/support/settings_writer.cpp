@@ -16,7 +16,7 @@
 #include <string>
 
 #include "engine/backends/desktop/XmlSettingsBackend.h"
-#include "engine/core/Trace.h"
+#include "engine/base/Trace.h"
 #include "engine/services/Settings.h"
 #include "support/settings_burst.h"
 

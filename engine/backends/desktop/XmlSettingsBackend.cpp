@@ -11,7 +11,7 @@
 
 #include "engine/backends/desktop/AtomicFile.h"
 #include "engine/backends/desktop/SettingsXml.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace fs = std::filesystem;
 

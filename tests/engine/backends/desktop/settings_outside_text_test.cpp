@@ -5,7 +5,7 @@
 #include <random>
 
 #include "engine/backends/desktop/SettingsXml.h"
-#include "engine/core/OutsideText.h"
+#include "engine/base/OutsideText.h"
 #include "support/StrictXml.h"
 
 namespace engine {

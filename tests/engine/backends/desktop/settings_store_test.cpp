@@ -10,7 +10,7 @@
 #include <filesystem>
 
 #include "engine/backends/desktop/XmlSettingsBackend.h"
-#include "engine/core/Trace.h"
+#include "engine/base/Trace.h"
 #include "engine/services/Settings.h"
 #include "support/LogCatcher.h"
 #include "support/ScratchFolder.h"

@@ -1,10 +1,10 @@
-#include "engine/services/Assets.h"
+#include "engine/base/Assets.h"
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 namespace fs = std::filesystem;
