@@ -2,7 +2,8 @@
 # Sets up, builds and runs every test; builds the Debian package and plays the
 # program it installs (tools/test-package.sh); then builds the suite again
 # under AddressSanitizer (leak checking on) and UndefinedBehaviorSanitizer in
-# build-asan/, on the assets of build/, and runs it once more.
+# build-asan/, on the assets of build/, and runs it once more; last, the
+# arm64 pass under emulation (tools/test-arm64.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
@@ -22,3 +23,6 @@ export LSAN_OPTIONS="suppressions=$PWD/tests/sanitizers/lsan.supp:print_suppress
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cd build-asan
 ctest --output-on-failure -j "$(nproc)" --timeout 600
+
+cd ..
+tools/test-arm64.sh

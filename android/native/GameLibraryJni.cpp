@@ -9,8 +9,8 @@
 #include <string>
 
 #include "android/native/DeviceSession.h"
-#include "app/BuildSettings.h"
 #include "app/GameApplication.h"
+#include "base/BuildSettings.h"
 #include "engine/backends/freetype/FreeTypeFontBackend.h"
 #include "engine/backends/jni/JniAssetSource.h"
 #include "engine/backends/jni/JniAudioBackend.h"

@@ -6,6 +6,7 @@
 #include <limits>
 #include <sstream>
 
+#include "activities/ActivitySequence.h"
 #include "desktop/harness/Harness.h"
 #include "desktop/harness/Options.h"
 #include "engine/base/Log.h"
@@ -13,7 +14,6 @@
 #include "engine/core/EventDispatcher.h"
 #include "engine/events/KeyCodes.h"
 #include "engine/services/Settings.h"
-#include "screens/ActivitySequence.h"
 
 namespace harness {
 namespace {

@@ -18,7 +18,9 @@
 // - The arithmetic is PixelMath.h's, exact to the byte: the pixels test holds
 //   every compiled target to the scalar reference with no tolerance.
 // `aarch64-linux-gnu-g++ -std=c++20 -I. -c engine/render/SpanKernelsVector.cpp`
-// checks a change in seconds: GCC builds the SVE targets beside NEON.
+// checks a change in seconds: GCC builds the SVE targets beside NEON. The
+// arm64 pass (tools/test-arm64.sh) runs the pixels test under emulation at
+// SVE vectors of 128 to 2048 bits.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "engine/render/SpanKernelsVector.cpp"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep

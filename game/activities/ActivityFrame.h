@@ -1,19 +1,22 @@
 #pragma once
-// The frame all six activities share: the buttons at the left edge, the
-// hand pointer, the finger trail and celebration particles, the black strip,
-// the exit dialog, the interstitial hook, the idle animation, the touch
-// prologue, home and next, and the ending with the level-complete popup.
-// An activity configures it with a FrameConfig, builds its layouts, and
-// describes its steps as rows and scripts (StepRow, Script).
+// The frame all six activities share, as wiring: its chrome (FrameChrome:
+// the buttons, the hand pointer, the trail and celebration particles), the
+// fingers' state machine (StepMachine) fed with the touches and hit tests of
+// the rows, the effects that machine answers performed on the scene, the
+// exit dialog, the interstitial hook, the idle animation, and leaving (home,
+// next) and the ending with the level-complete popup. An activity configures
+// it with a FrameConfig, builds its layouts, and describes its steps as rows
+// and scripts (StepRow, Script).
 #include <map>
-#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "activities/FrameChrome.h"
 #include "activities/RubTask.h"
 #include "activities/Script.h"
 #include "activities/ScriptRunner.h"
+#include "activities/StepMachine.h"
 #include "activities/StepRow.h"
 #include "engine/actions/Action.h"
 #include "engine/base/Ref.h"
@@ -23,7 +26,7 @@
 #include "engine/layout/Timeline.h"
 #include "engine/physics/PhysicsScene.h"
 #include "engine/scene/Scene.h"
-#include "screens/loadAd.h"
+#include "promotion/loadAd.h"
 
 namespace engine {
 class Action;
@@ -31,12 +34,17 @@ class ParticleSystem;
 class PhysicsWorld;
 class Sprite;
 }  // namespace engine
-class exitMenu;
 
 struct FrameConfig {
     enum class Interstitial { None, OnEnter, OnHomeTap, DuringPlay };
+    // How the hand pointer nudges: a quick shake where it stands, or an eased
+    // bob above the scene's tools (activities 3, 4, 5).
+    enum class HandNudge { Shake, Ease };
     int number = 1;
-    bool physics = false;            // activities 3, 4, 5
+    // The buttons and the trail are made in set-up, after the scene, rather
+    // than when the layer enters (activities 3, 4, 5); the strip comes first.
+    bool chromeAtSetUp = false;
+    HandNudge handNudge = HandNudge::Shake;
     bool loadsAdsInInit = false;     // Root::loadAds(2) during set-up (activity 1)
     bool writesHandOnScene = false;  // "handOnScene" = 2
     bool adCover = false;            // the check-up's ad cover
@@ -62,18 +70,19 @@ struct FrameConfig {
 class ActivityFrame : public engine::Layer, public loadAd, public CueStage {
 public:
     // --- steps: plain steps are item 0; the items of a counted step are 1, 2, ... -------
-    void armStep(int step, int item = 0) { armed_.insert({step, item}); }
-    void disarmStep(int step, int item = 0) { armed_.erase({step, item}); }
-    bool isArmed(int step, int item = 0) const { return armed_.count({step, item}) > 0; }
-    bool isDragging(int step, int item = 0) const { return dragging_.count({step, item}) > 0; }
+    void armStep(int step, int item = 0) { cueArm(step, item, true); }
+    void disarmStep(int step, int item = 0) { cueArm(step, item, false); }
+    bool isArmed(int step, int item = 0) const { return machine_.isArmed(step, item); }
+    bool isDragging(int step, int item = 0) const { return machine_.isHeld(step, item); }
     // Successes of a counted step so far (back to 0 once the count is complete).
-    int countOf(int step) const;
+    int countOf(int step) const { return machine_.countOf(step); }
+    const StepMachine& machine() const { return machine_; }
 
     // --- used by cues and by scenes -------------------------------------------------
     void praiseCue();
-    void showHandAt(engine::Vec2 position);
-    void hideHandPointer();
-    void restartCelebration();
+    void showHandAt(engine::Vec2 position) { chrome_.showHandAt(position); }
+    void hideHandPointer() { chrome_.setHandVisible(false); }
+    void restartCelebration() { chrome_.restartCelebration(); }
     void endWithPopup();
     void showInterAd();
     void girlAni();
@@ -89,19 +98,23 @@ public:
     // The cues of a script, waits skipped, here and now.
     void runNow(const Script& script) { runner_.runNow(script); }
     ScriptRunner& runner() { return runner_; }
-    // Starts a drag row's drag as if its node had been touched (a pick from
-    // a panel hands the finger a floating item).
+    // Puts a drag row's tool in the finger of the touch being handled, as if
+    // the finger had taken it (a pick from a panel hands it a floating item).
     void beginDrag(int step, int item = 0);
+    // The frame's buttons, the sound button, the trail and the exit dialog,
+    // hidden or shown again (a photo of the scene alone).
+    virtual void setInterfaceVisible(bool visible);
 
     // --- the frame's members, for scenes and tests --------------------------------
-    engine::Sprite* homeButton() const { return home_; }
-    engine::Sprite* nextButton() const { return next_; }
-    engine::Sprite* cameraButton() const { return camera_; }
-    engine::Sprite* handPointer() const { return hand_; }
-    engine::ParticleSystem* trail() const { return trail_; }
-    engine::ParticleSystem* celebration() const { return celebration_; }
-    engine::Sprite* adCover() const { return adCover_; }
-    exitMenu* exitDialog() const { return exit_; }
+    engine::Sprite* homeButton() const { return chrome_.home(); }
+    engine::Sprite* nextButton() const { return chrome_.next(); }
+    engine::Sprite* cameraButton() const { return chrome_.camera(); }
+    engine::Sprite* handPointer() const { return chrome_.hand(); }
+    engine::ParticleSystem* trail() const { return chrome_.trail(); }
+    engine::ParticleSystem* celebration() const { return chrome_.celebration(); }
+    engine::Sprite* adCover() const { return chrome_.adCover(); }
+    // The exit dialog (the screens' exitMenu), once the frame has entered.
+    engine::Node* exitDialog() const { return exit_; }
     engine::PhysicsWorld* physicsWorld() const { return physics_; }
     engine::Node* screenEdge() const { return screenEdge_; }
     const FrameConfig& config() const { return config_; }
@@ -135,16 +148,16 @@ public:
     void cuePraise() override { praiseCue(); }
     void cueCelebrate() override { restartCelebration(); }
     void cueArm(int step, int item, bool on) override;
-    void cueHand(bool visible) override;
+    void cueHand(bool visible) override { chrome_.setHandVisible(visible); }
     void cueHandAt(engine::Vec2 position) override { showHandAt(position); }
     void cueIdle() override { girlAni(); }
     void cueEnding() override { endWithPopup(); }
 
 protected:
     explicit ActivityFrame(FrameConfig config) : config_(std::move(config)) {}
-    // The frame's set-up, calling buildScene where the scene's layouts go.
+    // The frame's set-up, calling buildScene where the scene's layouts go; a
+    // physics world gets a screen edge and the contact listener.
     bool initFrame(engine::PhysicsWorld* world = nullptr);
-    void setPhyWorld(engine::PhysicsWorld* world);
 
     // What each activity adds.
     virtual void buildScene() = 0;
@@ -176,63 +189,56 @@ protected:
     bool hitsOnPanel(const engine::Node* button, const engine::Node* panel, engine::Vec2 point) const;
 
 private:
-    struct Taker;  // a row, or one item of a counted row
-    std::vector<Taker> takersOf(const StepRow& row) const;
-    bool hits(const Taker& t, engine::Vec2 point) const;
-    void take(const Taker& t);
-    void dragMove(const Taker& t, engine::Vec2 point);
-    void rubMove(const Taker& t, engine::Node* tool, engine::Node* zone);
-    void release(const Taker& t);
-    Script successScript(const Taker& t);
-    engine::Node* heldNode(const Taker& t) const;
+    using Target = StepMachine::Target;
+    using Effect = StepMachine::Effect;
+    StepMachine& fingers();
+    void perform(const Effect& e, engine::Vec2 point = {});
+    void perform(const StepMachine::Effects& effects, engine::Vec2 point = {});
+    bool hits(const Target& t, engine::Vec2 point) const;
+    void tapRow(const Effect& e);
+    void grabTool(const Effect& e);
+    void follow(const Target& t, engine::Vec2 point);
+    void rubMove(const Target& t, engine::Node* tool, engine::Node* zone);
+    void succeed(const Effect& e);
+    void letGo(const Effect& e);
+    void landHome(const Effect& e);
+    void startHint(const Target& t);
+    void stopHint(const Target& t);
+    Script successScript(const Target& t, bool last) const;
+    engine::Node* heldNode(const Target& t) const;
     engine::Node* runOnNode(const StepRow& row, engine::Node* byDefault) const;
     // Moves a tool in `seconds` to a design-space point, then runs the script
     // on it; answers the flight, so a grab can stop it.
     engine::Action* flyThen(engine::Node* tool, engine::Vec2 to, double seconds, const Script& script);
-    // A tool taken again while it flies home after a let-go: the flight and
-    // its home script (the hint starting over the finger) are cancelled.
-    void cancelFlightHome(const Taker& t);
+    // A call on the layer after `seconds` (the layer's actions stop only when
+    // it leaves, so a cue that stops a tool's actions cannot lose it).
+    void after(double seconds, std::function<void()> fn);
 
-    void createButtons();
-    void createHandPointer();
-    void placeTrail();
-    void homeAction();
-    void nextAction();
+    void setUpPhysics(engine::PhysicsWorld* world);
+    void tapHome();
+    enum class Destination { Home, Next };
+    // Home and next: every finger, flight and cue of the activity stops, the
+    // popup's own sequence too, and the next scene fades in.
+    void leave(Destination where);
     engine::Vec2 touchPoint(const engine::Touch& touch) const;
 
     FrameConfig config_;
+    FrameChrome chrome_{*this, *this, config_};
     ScriptRunner runner_{*this};
+    StepMachine machine_;
     std::vector<StepRow> rows_;
-    std::set<std::pair<int, int>> armed_;
-    std::set<std::pair<int, int>> dragging_;
-    // The finger that holds the tools being dragged: while it does, another
-    // finger (a palm, the other hand) neither takes nor moves nor lets go.
-    int holder_ = 0;
-    bool isAnotherFinger(const engine::Touch& touch) const { return !dragging_.empty() && touch.id != holder_; }
-    std::map<int, int> counts_;
-    // Tools flying home after a let-go, by (step, item): the flight and the
-    // trip number its home script checks before it runs.
-    struct FlightHome {
-        engine::RefPtr<engine::Action> flight;
-        int trip = 0;
-    };
-    std::map<std::pair<int, int>, FlightHome> flightsHome_;
-    int flightTrips_ = 0;
+    int finger_ = 0;  // the finger of the touch being handled
+    // Tools flying home after a let-go, by (step, item), so a grab can stop the flight.
+    std::map<std::pair<int, int>, engine::RefPtr<engine::Action>> flightsHome_;
     // Held, so a cue that stops every action of a timeline's node leaves
     // the name pointing at a paused timeline rather than at freed memory.
     std::map<std::string, engine::RefPtr<engine::Timeline>> timelines_;
     RubTask rub_;
     engine::Node* root_ = nullptr;
-    engine::Sprite* home_ = nullptr;
-    engine::Sprite* next_ = nullptr;
-    engine::Sprite* camera_ = nullptr;
-    engine::Sprite* hand_ = nullptr;
-    engine::Sprite* black_ = nullptr;
-    engine::Sprite* adCover_ = nullptr;
-    engine::ParticleSystem* trail_ = nullptr;
-    engine::RefPtr<engine::Node> trailKeep_;  // made in set-up, adopted on enter
-    engine::ParticleSystem* celebration_ = nullptr;
-    exitMenu* exit_ = nullptr;
+    engine::Node* exit_ = nullptr;
+    engine::Node* popup_ = nullptr;
+    bool homeTapped_ = false;
+    bool leaving_ = false;
     engine::PhysicsWorld* physics_ = nullptr;
     engine::Node* screenEdge_ = nullptr;
 };

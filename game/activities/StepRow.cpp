@@ -10,34 +10,32 @@ StepRow tap(int step, std::string node, Script onTap) {
     return r;
 }
 
-StepRow drag(int step, std::string tool, std::string zone, engine::Vec2 home, Script onGrab, Script onDrop,
-             Script onHome) {
+StepRow drag(DragFields f) {
     StepRow r;
-    r.step = step;
+    r.step = f.step;
     r.gesture = StepRow::Gesture::Drag;
-    r.node = std::move(tool);
-    r.zone = std::move(zone);
-    r.home = home;
-    r.onGrab = std::move(onGrab);
-    r.onDrop = std::move(onDrop);
-    r.onHome = std::move(onHome);
+    r.node = std::move(f.tool);
+    r.zone = std::move(f.zone);
+    r.home = f.home;
+    r.onGrab = std::move(f.onGrab);
+    r.onDrop = std::move(f.onDrop);
+    r.onHome = std::move(f.onHome);
     return r;
 }
 
-StepRow rub(int step, std::string touched, std::string tool, std::string zone, engine::Vec2 home, Script onGrab,
-            RubCues cues, Script onRubDone, Script onHome) {
+StepRow rub(RubFields f) {
     StepRow r;
-    r.step = step;
+    r.step = f.step;
     r.gesture = StepRow::Gesture::Rub;
-    r.node = std::move(touched);
-    r.held = std::move(tool);
+    r.node = std::move(f.touched);
+    r.held = std::move(f.tool);
     if (r.held == r.node) r.held.clear();
-    r.zone = std::move(zone);
-    r.home = home;
-    r.onGrab = std::move(onGrab);
-    r.rub = std::move(cues);
-    r.onRubDone = std::move(onRubDone);
-    r.onHome = std::move(onHome);
+    r.zone = std::move(f.zone);
+    r.home = f.home;
+    r.onGrab = std::move(f.onGrab);
+    r.rub = std::move(f.cues);
+    r.onRubDone = std::move(f.onRubDone);
+    r.onHome = std::move(f.onHome);
     return r;
 }
 
@@ -49,12 +47,12 @@ StepRow countedTaps(int step, std::string node, std::vector<CountedItem> items, 
     return r;
 }
 
-StepRow countedDrags(int step, std::string node, std::string zone, std::vector<CountedItem> items, Script onGrab,
-                     Script onEach, Script onLast) {
-    StepRow r = drag(step, std::move(node), std::move(zone), {}, std::move(onGrab), {}, {});
-    r.items = std::move(items);
-    r.onEach = std::move(onEach);
-    r.onLast = std::move(onLast);
+StepRow countedDrags(CountedDragFields f) {
+    StepRow r =
+        drag({.step = f.step, .tool = std::move(f.node), .zone = std::move(f.zone), .onGrab = std::move(f.onGrab)});
+    r.items = std::move(f.items);
+    r.onEach = std::move(f.onEach);
+    r.onLast = std::move(f.onLast);
     return r;
 }
 

@@ -2,11 +2,14 @@
 // One step of an activity as data: a tap on a node, a drag of a tool onto a
 // zone, a rub of a tool over a zone until the rub bar is full, or a counted
 // step whose items (toys, cuts, spoon trips) are taken one by one. Each
-// script field is named by the moment the frame runs it. The factories in
-// `row` fill the common shape; the chained setters adjust the rest:
+// script field is named by the moment the frame runs it. A row names its
+// hint (a timeline's looping animation or a node's pulse): the frame starts
+// it whenever the step is armed and again after every let-go, and stops it
+// when the finger takes the step. The factories in `row` fill the common
+// shape from named fields; the chained setters adjust the rest:
 //
-//   row::tap(7, "pic0", {hide("pic0"), ...}).runsOn("pic0")
-//   row::rub(1, "btn2", "duster1", "dummy1", {908, 380}, ...).through("grid").withEmitter("dustPart1")
+//   row::tap(7, "pic0", {hide("pic0"), ...}).pulsing("pic0").runsOn("pic0")
+//   row::rub({.step = 1, .touched = "btn2", .tool = "duster1", ...}).through("grid").withEmitter("dustPart1")
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +31,21 @@ struct RubCues {
     Script onFinal;
 };
 
+// What shows the child which step to take: a timeline looping one of its
+// animations, or a node pulsing (0.3 s, 1.1, 1.0). At a grab or a tap a
+// pulse stops at scale 1.0 and a looping timeline rests at `restFrame`
+// (when set; a tap's hint without one is left to the tap's script). After
+// a let-go it starts again `delay` seconds after the tool lands.
+struct StepHint {
+    std::string timeline;
+    std::string animation;
+    std::string pulse;  // a node path
+    std::optional<int> restFrame;
+    double delay = 0.2;
+
+    bool isSet() const { return !pulse.empty() || !timeline.empty(); }
+};
+
 // One item of a counted step. The finger takes the item by `node` (the row's
 // node when empty); a dragged item flies back to `home` when let go early.
 struct CountedItem {
@@ -35,7 +53,8 @@ struct CountedItem {
     engine::Vec2 home;
     Script onGrab;  // after the row's onGrab
     Script onDone;  // when this item's gesture succeeds, before the row's onEach or onLast
-    Script onHome;  // after its flight home, before the row's onHome
+    Script onHome;  // as it lands home after a let-go, before the row's onHome
+    StepHint hint;  // its own hint (a toy's pulse); the row's when unset
 };
 
 struct StepRow {
@@ -58,9 +77,7 @@ struct StepRow {
     std::string emitter;                   // rubs: restarted on contact, stopped at release and completion
     std::string sound = kSelectionSound;   // played when the row takes a touch ("" none)
     Outcome outcome = Outcome::Continue;
-    // onHome runs on the layer after the flight instead of on the tool, so a
-    // grab that stops the tool's actions (the feeding spoon) cannot cut it off.
-    bool homeOnLayer = false;
+    StepHint hint;
     // Taps only.
     bool disarms = true;      // the tap disarms the step (a category button may stay armed)
     bool celebrates = false;  // the celebration particle starts at the tap
@@ -72,7 +89,7 @@ struct StepRow {
     RubCues rub;       // rub: the moves
     Script onRubDone;  // rub: on the tool after its flight to doneHome
     Script onLetGo;    // drag, rub: the moment the finger lets go early (hints away, emitters off)
-    Script onHome;     // drag, rub: on the tool after its flight home; the touch gate opens after it
+    Script onHome;     // drag, rub: as the tool lands home after a let-go; the touch gate opens after it
 
     // Counted steps: the items are armed one by one (arm(step, item)); each
     // success counts, and the one that completes the count runs onLast
@@ -137,8 +154,24 @@ struct StepRow {
         hand = Hand::Show;
         return std::move(*this);
     }
-    StepRow homingOnLayer() && {
-        homeOnLayer = true;
+    // The hint: a timeline's looping animation, or a node's pulse.
+    StepRow hinting(std::string timeline, std::string animation) && {
+        hint.timeline = std::move(timeline);
+        hint.animation = std::move(animation);
+        return std::move(*this);
+    }
+    StepRow pulsing(std::string node) && {
+        hint.pulse = std::move(node);
+        return std::move(*this);
+    }
+    // Where a grab pauses the hint's timeline: the tool's rest pose.
+    StepRow restingAt(int frame) && {
+        hint.restFrame = frame;
+        return std::move(*this);
+    }
+    // Seconds between the landing after a let-go and the hint (0.2 by default).
+    StepRow hintAfterLanding(double seconds) && {
+        hint.delay = seconds;
         return std::move(*this);
     }
     StepRow lettingGo(Script cues) && {
@@ -148,19 +181,47 @@ struct StepRow {
 };
 
 namespace row {
-// A tap on `node`.
-StepRow tap(int step, std::string node, Script onTap);
 // The tool taken by `tool` and dragged onto `zone`; let go early it flies to
-// `home` and onHome runs on it.
-StepRow drag(int step, std::string tool, std::string zone, engine::Vec2 home, Script onGrab, Script onDrop,
-             Script onHome);
+// `home` and onHome runs as it lands.
+struct DragFields {
+    int step = 0;
+    std::string tool;
+    std::string zone;
+    engine::Vec2 home;
+    Script onGrab;
+    Script onDrop;
+    Script onHome;
+};
 // The finger takes `touched` and rubs `tool` (the same node or another one)
 // over `zone` until the bar is full.
-StepRow rub(int step, std::string touched, std::string tool, std::string zone, engine::Vec2 home, Script onGrab,
-            RubCues cues, Script onRubDone, Script onHome);
-// A counted tap (four cuts with one knife) or drag (five toys into a box,
-// five trips of one spoon). For drags, `zone` is the drop target.
+struct RubFields {
+    int step = 0;
+    std::string touched;
+    std::string tool;  // `touched` when empty
+    std::string zone;
+    engine::Vec2 home;
+    Script onGrab;
+    RubCues cues;
+    Script onRubDone;
+    Script onHome;
+};
+// A counted drag (five toys into a box, five trips of one spoon): `zone` is
+// the drop target.
+struct CountedDragFields {
+    int step = 0;
+    std::string node;
+    std::string zone;
+    std::vector<CountedItem> items;
+    Script onGrab;
+    Script onEach;
+    Script onLast;
+};
+
+// A tap on `node`.
+StepRow tap(int step, std::string node, Script onTap);
+StepRow drag(DragFields fields);
+StepRow rub(RubFields fields);
+// A counted tap (four cuts with one knife).
 StepRow countedTaps(int step, std::string node, std::vector<CountedItem> items, Script onEach = {}, Script onLast = {});
-StepRow countedDrags(int step, std::string node, std::string zone, std::vector<CountedItem> items, Script onGrab,
-                     Script onEach = {}, Script onLast = {});
+StepRow countedDrags(CountedDragFields fields);
 }  // namespace row

@@ -3,8 +3,8 @@
 // and foreground, and the session of the run. The director holds it, so it
 // goes with Director::reset(); the native initialisation hook, the device
 // library and the harness install it.
-#include "app/GameConfig.h"
-#include "app/GameSession.h"
+#include "base/GameConfig.h"
+#include "base/GameSession.h"
 #include "engine/core/Application.h"
 
 class GameApplication : public engine::Application, public SessionOwner {

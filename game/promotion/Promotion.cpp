@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/GameConfig.h"
-#include "app/Keys.h"
+#include "base/GameConfig.h"
+#include "base/Keys.h"
 #include "engine/base/Log.h"
 #include "engine/base/OutsideText.h"
 #include "engine/core/Director.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameSession.h"
+#include "base/GameSession.h"
 
 namespace engine {
 struct HttpResponse;

@@ -2,7 +2,7 @@
 // The one bridge to the host activity's ad methods and device id.
 #include <string>
 
-#include "app/GameSession.h"
+#include "base/GameSession.h"
 
 class Root : public GameSession::Part {
 public:

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "app/Keys.h"
+#include "base/Keys.h"
 #include "engine/actions/Action.h"
 #include "engine/actions/Shorthands.h"
 #include "engine/base/Log.h"

@@ -12,7 +12,7 @@
 #include <array>
 #include <functional>
 
-#include "app/Music.h"
+#include "base/Music.h"
 #include "engine/base/Ref.h"
 #include "engine/events/Touch.h"
 #include "engine/scene/Scene.h"

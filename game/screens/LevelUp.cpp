@@ -1,6 +1,7 @@
 #include "screens/LevelUp.h"
 
-#include "app/Keys.h"
+#include "activities/ActivitySequence.h"
+#include "base/Keys.h"
 #include "engine/actions/Shorthands.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
@@ -8,7 +9,6 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Menu.h"
 #include "engine/services/Settings.h"
-#include "screens/ActivitySequence.h"
 #include "screens/MainMenu.h"
 
 using namespace engine;

@@ -3,9 +3,9 @@
 #include <string>
 
 #include "activities/checkup/GamePlaySceneLevel1.h"
-#include "app/BuildSettings.h"
-#include "app/GameSession.h"
-#include "app/Keys.h"
+#include "base/BuildSettings.h"
+#include "base/GameSession.h"
+#include "base/Keys.h"
 #include "engine/actions/Action.h"
 #include "engine/actions/Shorthands.h"
 #include "engine/base/Log.h"

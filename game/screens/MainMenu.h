@@ -5,7 +5,7 @@
 #include <array>
 
 #include "activities/ScriptRunner.h"
-#include "app/Music.h"
+#include "base/Music.h"
 #include "engine/base/Ref.h"
 #include "engine/events/Acceleration.h"
 #include "engine/events/Touch.h"

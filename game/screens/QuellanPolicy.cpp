@@ -1,7 +1,7 @@
 #include "screens/QuellanPolicy.h"
 
-#include "app/GameSession.h"
-#include "app/Keys.h"
+#include "base/GameSession.h"
+#include "base/Keys.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"

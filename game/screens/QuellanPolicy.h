@@ -2,7 +2,7 @@
 // The privacy-policy popup over the main menu: the maker's page in a web
 // view inside a panel, and a cross that closes it. It reports its closing
 // through "privacyload", which the menu polls.
-#include "app/Music.h"
+#include "base/Music.h"
 #include "engine/events/Touch.h"
 #include "engine/scene/Scene.h"
 

@@ -1,6 +1,6 @@
 #include "screens/exitMenu.h"
 
-#include "app/Keys.h"
+#include "base/Keys.h"
 #include "engine/actions/Action.h"
 #include "engine/actions/Shorthands.h"
 #include "engine/base/Log.h"

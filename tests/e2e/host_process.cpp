@@ -5,6 +5,8 @@
 #include <array>
 #include <cstdio>
 
+#include "support/BuiltProgram.h"
+
 namespace e2e {
 namespace {
 std::string quoted(const std::string& s) {
@@ -15,7 +17,8 @@ std::string quoted(const std::string& s) {
 }  // namespace
 
 HostRun runHost(const std::vector<std::string>& args, const std::string& folder) {
-    std::string command = "cd " + quoted(folder) + " && " + quoted(CRADLEKIN_BINARY_DIR "/desktop/cradlekin");
+    std::string command =
+        "cd " + quoted(folder) + " && " + engine::test::builtProgramCommand(CRADLEKIN_BINARY_DIR "/desktop/cradlekin");
     for (const auto& a : args) command += " " + quoted(a);
     command += " 2>&1";
     HostRun run;

@@ -36,7 +36,7 @@ bool GamePlaySceneLevel1::init() {
     return initFrame();
 }
 
-// Taps celebrate and put the hand away; a drag's grab pauses the main
+// Taps celebrate and put the hand away; a drag's grab rests the main
 // timeline at the tool's rest frame and points the hand at the zone, and a
 // tool let go early flies home and its hint comes back.
 std::vector<StepRow> GamePlaySceneLevel1::rows() {
@@ -46,44 +46,72 @@ std::vector<StepRow> GamePlaySceneLevel1::rows() {
             .hidingHand(),
         row::tap(2, "bpItem",
                  {wait(0.3), mainOnce("bpCheck"), soundLoop("sounds/clock.mp3"), wait(7), praise(), wait(1),
-                  mainOnce("bpOut"), wait(2), mainLoop("careemBlink"), arm(3)})
+                  mainOnce("bpOut"), wait(2), arm(3)})
             .celebrating()
             .hidingHand(),
-        row::drag(3, "careem", "dummy1", {561, 162}, {pause("main", 395), handAt(kNearZone)},
-                  {wait(0.5), mainOnce("careemMove"), soundLoop("sounds/tool/drop.mp3"), wait(5), praise(), wait(1),
-                   mainLoop("blink"), arm(4)},
-                  {wait(0.2), mainLoop("careemBlink")}),
-        row::drag(4, "xray", "dummy1", {643, 162}, {pause("main", 620), handAt(kNearZone)},
-                  {wait(0.5), mainOnce("move"), sound("sounds/tool/drag.mp3"), wait(1), mainOnce("machineIn"), wait(1),
-                   praise(), wait(1), arm(5), handAt({680, 280})},
-                  {wait(0.2), mainLoop("blink")}),
-        row::tap(
-            5, "xray",
-            {wait(0.3), mainOnce("baby"), soundLoop("sounds/scanner.mp3"), wait(5.5), praise(),
-             run([this] { showInterAd(); }), wait(1), mainOnce("machineOut"), wait(2), mainLoop("meterBlink"), arm(6)})
+        row::drag({.step = 3,
+                   .tool = "careem",
+                   .zone = "dummy1",
+                   .home = {561, 162},
+                   .onGrab = {handAt(kNearZone)},
+                   .onDrop = {wait(0.5), mainOnce("careemMove"), soundLoop("sounds/tool/drop.mp3"), wait(5), praise(),
+                              wait(1), arm(4)}})
+            .hinting("main", "careemBlink")
+            .restingAt(395),
+        row::drag({.step = 4,
+                   .tool = "xray",
+                   .zone = "dummy1",
+                   .home = {643, 162},
+                   .onGrab = {handAt(kNearZone)},
+                   .onDrop = {wait(0.5), mainOnce("move"), sound("sounds/tool/drag.mp3"), wait(1),
+                              mainOnce("machineIn"), wait(1), praise(), wait(1), arm(5), handAt({680, 280})}})
+            .hinting("main", "blink")
+            .restingAt(620),
+        row::tap(5, "xray",
+                 {wait(0.3), mainOnce("baby"), soundLoop("sounds/scanner.mp3"), wait(5.5), praise(),
+                  run([this] { showInterAd(); }), wait(1), mainOnce("machineOut"), wait(2), arm(6)})
             .celebrating()
             .hidingHand(),
-        row::drag(6, "thermometer", "dummy1", {492, 162}, {pause("main", 995), handAt(kNearZone)},
-                  {wait(0.5), mainOnce("meterMove"), sound("sounds/tool/drag.mp3"), wait(1), mainOnce("meter"),
-                   wait(3.5), praise(), wait(1), arm(7), handAt({926, 260})},
-                  {wait(0.2), mainLoop("meterBlink")}),
+        row::drag({.step = 6,
+                   .tool = "thermometer",
+                   .zone = "dummy1",
+                   .home = {492, 162},
+                   .onGrab = {handAt(kNearZone)},
+                   .onDrop = {wait(0.5), mainOnce("meterMove"), sound("sounds/tool/drag.mp3"), wait(1),
+                              mainOnce("meter"), wait(3.5), praise(), wait(1), arm(7), handAt({926, 260})}})
+            .hinting("main", "meterBlink")
+            .restingAt(995),
         row::tap(7, "boxUpper",
-                 {wait(0.3), mainOnce("capOut"), sound("sounds/tool/drag.mp3"), wait(1.5), praise(), wait(1),
-                  mainLoop("pil1"), arm(8)})
+                 {wait(0.3), mainOnce("capOut"), sound("sounds/tool/drag.mp3"), wait(1.5), praise(), wait(1), arm(8)})
             .celebrating()
             .hidingHand(),
-        row::drag(8, "pil1", "dummy2", {911, 172}, {pause("main", 1270), handAt(kMouthZone)},
-                  {wait(0.5), mainOnce("pilMove1"), sound("sounds/tool/eating.mp3"), wait(1.5), praise(), wait(1),
-                   mainLoop("pil2"), arm(9)},
-                  {wait(0.2), mainLoop("pil1")}),
-        row::drag(9, "pil2", "dummy2", {911, 172}, {pause("main", 1385), handAt(kMouthZone)},
-                  {wait(0.5), mainOnce("pilMove2"), sound("sounds/tool/eating.mp3"), wait(1.5), praise(), wait(1),
-                   mainLoop("glassblink"), arm(10)},
-                  {wait(0.2), mainLoop("pil2")}),
-        row::drag(10, "glass", "dummy2", {718, 132}, {pause("main", 1525), handAt(kMouthZone)},
-                  {wait(0.5), mainOnce("glassMove"), soundLoop("sounds/tool/drink.mp3"), wait(4), praise(), wait(2),
-                   ending()},
-                  {wait(0.2), mainLoop("glassblink")}),
+        row::drag({.step = 8,
+                   .tool = "pil1",
+                   .zone = "dummy2",
+                   .home = {911, 172},
+                   .onGrab = {handAt(kMouthZone)},
+                   .onDrop = {wait(0.5), mainOnce("pilMove1"), sound("sounds/tool/eating.mp3"), wait(1.5), praise(),
+                              wait(1), arm(9)}})
+            .hinting("main", "pil1")
+            .restingAt(1270),
+        row::drag({.step = 9,
+                   .tool = "pil2",
+                   .zone = "dummy2",
+                   .home = {911, 172},
+                   .onGrab = {handAt(kMouthZone)},
+                   .onDrop = {wait(0.5), mainOnce("pilMove2"), sound("sounds/tool/eating.mp3"), wait(1.5), praise(),
+                              wait(1), arm(10)}})
+            .hinting("main", "pil2")
+            .restingAt(1385),
+        row::drag({.step = 10,
+                   .tool = "glass",
+                   .zone = "dummy2",
+                   .home = {718, 132},
+                   .onGrab = {handAt(kMouthZone)},
+                   .onDrop = {wait(0.5), mainOnce("glassMove"), soundLoop("sounds/tool/drink.mp3"), wait(4), praise(),
+                              wait(2), ending()}})
+            .hinting("main", "glassblink")
+            .restingAt(1525),
     };
 }
 

@@ -1,6 +1,6 @@
 #include "activities/cleaning/GamePlaySceneCleaning.h"
 
-#include "app/Music.h"
+#include "base/Music.h"
 #include "engine/layout/Timeline.h"
 #include "engine/particles/ParticleSystem.h"
 
@@ -16,7 +16,8 @@ const char* const kVoices = "sounds/tool/speaking/";
 FrameConfig cleaningFrame() {
     FrameConfig c;
     c.number = 3;
-    c.physics = true;
+    c.chromeAtSetUp = true;
+    c.handNudge = FrameConfig::HandNudge::Ease;
     c.interstitial = FrameConfig::Interstitial::OnEnter;
     c.homeHandPointerPosition = 1;
     c.homeWithInterScene = true;
@@ -88,82 +89,104 @@ std::string GamePlaySceneCleaning::skinPath(Baby baby, const std::string& name) 
 }
 
 // --- the room ------------------------------------------------------------------------------------------
-// The task buttons are hit in the grid's space. A duster let go early goes
-// back to its place by the grid and its button pulses again; the rub keeps
-// its progress, so a second tap on the button goes on where it stopped.
+// The task buttons are hit in the grid's space, and pulse while their task
+// is next. A duster let go early goes back to its place by the grid and its
+// button pulses again; the rub keeps its progress, so a second tap on the
+// button goes on where it stopped.
 std::vector<StepRow> GamePlaySceneCleaning::roomRows() {
-    auto taskButtonAgain = [](const char* tool, const char* button) {
-        return Script{show("grid"), hide(tool), wait(0.2), pulse(button)};
-    };
+    auto taskButtonAgain = [](const char* tool) { return Script{show("grid"), hide(tool)}; };
     return {
         row::tap(kToyBox, "grid/btn1",
-                 Script{stopActions("grid/btn1"), hide("grid"), wait(0.5), mainOnce("binIn"), wait(1.5),
-                        pulse({"toy1", "toy2", "toy3", "toy4", "toy5"})} +
-                     armItems(kToys, 1, kToyCount))
+                 Script{hide("grid"), wait(0.5), mainOnce("binIn"), wait(1.5)} + armItems(kToys, 1, kToyCount))
             .through("grid")
+            .pulsing("grid/btn1")
             .runsOn("boxBack"),
         toyRow(),
-        row::rub(kWall, "grid/btn2", "duster1", "dummy1", kSpongeHome,
-                 {stopActions("grid/btn2"), hide("grid"), show("duster1"), show(kWallHands)},
-                 dusting(kSpongeSound, kWallDirt, kWallHands),
-                 {show("grid"), hide("duster1"), praise(), wait(1.5), pulse("grid/btn3"), arm(kTable)},
-                 taskButtonAgain("duster1", "grid/btn2"))
+        row::rub({.step = kWall,
+                  .touched = "grid/btn2",
+                  .tool = "duster1",
+                  .zone = "dummy1",
+                  .home = kSpongeHome,
+                  .onGrab = {hide("grid"), show("duster1"), show(kWallHands)},
+                  .cues = dusting(kSpongeSound, kWallDirt, kWallHands),
+                  .onRubDone = {show("grid"), hide("duster1"), praise(), wait(1.5), arm(kTable)},
+                  .onHome = taskButtonAgain("duster1")})
             .through("grid")
+            .pulsing("grid/btn2")
             .withEmitter("dustPart1")
             .lettingGo({hide(kWallHands)}),
-        row::rub(kTable, "grid/btn3", "duster2", "tableDust1", kBrushHome,
-                 {stopActions("grid/btn3"), hide("grid"), show("duster2"), handAt(kHandAtTable)},
-                 dusting(kBrushSound, kTableDirt),
-                 {show("grid"), hide("duster2"), praise(), wait(1.5), pulse("grid/btn4"), arm(kWindow)},
-                 taskButtonAgain("duster2", "grid/btn3"))
+        row::rub({.step = kTable,
+                  .touched = "grid/btn3",
+                  .tool = "duster2",
+                  .zone = "tableDust1",
+                  .home = kBrushHome,
+                  .onGrab = {hide("grid"), show("duster2"), handAt(kHandAtTable)},
+                  .cues = dusting(kBrushSound, kTableDirt),
+                  .onRubDone = {show("grid"), hide("duster2"), praise(), wait(1.5), arm(kWindow)},
+                  .onHome = taskButtonAgain("duster2")})
             .through("grid")
+            .pulsing("grid/btn3")
             .withEmitter("dustPart2"),
-        row::rub(kWindow, "grid/btn4", "duster3", "dummy1", kDusterHome,
-                 {stopActions("grid/btn4"), hide("grid"), show("duster3"), handAt(kHandAtWindow)},
-                 dusting(kBrushSound, kWindowDirt),
-                 {hide("duster3"), praise(), wait(1), mainOnce("babyBack"), once("boy", "back"), once("girl", "back"),
-                  wait(1.5), show("grid"), pulse("grid/btn5"), arm(kWiperOut)},
-                 taskButtonAgain("duster3", "grid/btn4"))
+        row::rub({.step = kWindow,
+                  .touched = "grid/btn4",
+                  .tool = "duster3",
+                  .zone = "dummy1",
+                  .home = kDusterHome,
+                  .onGrab = {hide("grid"), show("duster3"), handAt(kHandAtWindow)},
+                  .cues = dusting(kBrushSound, kWindowDirt),
+                  .onRubDone = {hide("duster3"), praise(), wait(1), mainOnce("babyBack"), once("boy", "back"),
+                                once("girl", "back"), wait(1.5), show("grid"), arm(kWiperOut)},
+                  .onHome = taskButtonAgain("duster3")})
             .through("grid")
+            .pulsing("grid/btn4")
             .withEmitter("dustPart3"),
-        row::tap(kWiperOut, "grid/btn5",
-                 {stopActions("grid/btn5"), hide("grid"), wait(0.5), mainOnce("wiperIn"), wait(1.5),
-                  mainLoop("wiperBlink"), arm(kFloor)})
+        row::tap(kWiperOut, "grid/btn5", {hide("grid"), wait(0.5), mainOnce("wiperIn"), wait(1.5), arm(kFloor)})
             .through("grid")
+            .pulsing("grid/btn5")
             .runsOn("wiper"),
         // The mop goes off screen when the floor is clean, and the grid with
-        // it: the room is done.
-        row::rub(kFloor, "wiper", "wiper", "floorDust4", kWiperHome, {pause("main", kWiperRest), show(kFloorHands)},
-                 [] {
-                     RubCues r = dusting(kSpongeSound, kFloorDirt, kFloorHands);
-                     r.onFinal.push_back(place("grid", kGridGone));
-                     return r;
-                 }(),
-                 {praise(), wait(1.5), handAt(kHandAtBottle), arm(kWaterBottle)}, {mainLoop("wiperBlink")})
+        // it: the room is done. Let go early, it blinks again as it lands.
+        row::rub({.step = kFloor,
+                  .touched = "wiper",
+                  .zone = "floorDust4",
+                  .home = kWiperHome,
+                  .onGrab = {show(kFloorHands)},
+                  .cues =
+                      [] {
+                          RubCues r = dusting(kSpongeSound, kFloorDirt, kFloorHands);
+                          r.onFinal.push_back(place("grid", kGridGone));
+                          return r;
+                      }(),
+                  .onRubDone = {praise(), wait(1.5), handAt(kHandAtBottle), arm(kWaterBottle)}})
+            .hinting("main", "wiperBlink")
+            .restingAt(kWiperRest)
+            .hintAfterLanding(0)
             .withEmitter("dustPart4")
             .doneAt(kWiperGone)
             .lettingGo({hide(kFloorHands)}),
         row::tap(kWaterBottle, "waterBottle",
                  {move("waterBottle", 0.2, kBottleGone), wait(0.2), sound(kIntoBoxSound), wait(0.5), praise(),
-                  wait(1.5), pulse("pic0"), arm(kPicture)})
+                  wait(1.5), arm(kPicture)})
             .hidingHand()
             .runsOn("waterBottle"),
         row::tap(kPicture, "pic0",
-                 {hide("pic0"), stopActions("pic0"), show("pic1"), sound(kIntoBoxSound), wait(0.5), praise(), wait(1.5),
-                  pulse("paint0"), arm(kPainting)})
+                 {hide("pic0"), show("pic1"), sound(kIntoBoxSound), wait(0.5), praise(), wait(1.5), arm(kPainting)})
+            .pulsing("pic0")
             .runsOn("pic0"),
         // The last room task leads into the bathroom: the boy gets into the
         // tub, the bath panel shows and its tools come in.
-        row::tap(kPainting, "paint0",
-                 {run([this] { bathingBoy_ = bathingGirl_ = false; }), hide("paint0"), stopActions("paint0"),
-                  show("paint1"), sound(kIntoBoxSound), wait(0.5), praise(), wait(1.5), mainOnce("boyIn"), wait(1),
-                  run([this] { bathingBoy_ = true; }), show("Spa"), wait(1), once("spa", "itemsIn"), wait(2),
-                  loop("spa", "soap"), arm(kSoap)})
+        row::tap(
+            kPainting, "paint0",
+            {run([this] { bathingBoy_ = bathingGirl_ = false; }), hide("paint0"), show("paint1"), sound(kIntoBoxSound),
+             wait(0.5), praise(), wait(1.5), mainOnce("boyIn"), wait(1), run([this] { bathingBoy_ = true; }),
+             show("Spa"), wait(1), once("spa", "itemsIn"), wait(2), arm(kSoap)})
+            .pulsing("paint0")
             .runsOn("paint0"),
     };
 }
 
-// The five toys, dropped into the box in any order. Each drop shows that toy
+// The five toys, dropped into the box in any order, each pulsing while it
+// waits (and again as it lands after a let-go). Each drop shows that toy
 // sinking into the box; the fifth brings the task buttons back.
 StepRow GamePlaySceneCleaning::toyRow() {
     std::vector<CountedItem> toys;
@@ -171,20 +194,23 @@ StepRow GamePlaySceneCleaning::toyRow() {
         const std::string toy = numbered("toy", n);
         Node* placed = node(toy);
         toys.push_back(
-            {toy,
-             placed ? placed->position() : Vec2{},
-             {stopActions(toy), handAt(kHandAtBox), run([this, toy] {
-                  // Dragged above everything else in the room.
-                  if (Node* t = node(toy)) t->setLocalZ(1);
-              })},
-             {gateClose(), show("itemDrop"), scaleTo(toy, 0), mainOnce("itemDrop"),
-              texture("itemDrop", "btnItems/" + std::to_string(n) + ".png"), sound(kIntoBoxSound), wait(1.5)},
-             {pulse(toy)}});
+            {.node = toy,
+             .home = placed ? placed->position() : Vec2{},
+             .onGrab = {handAt(kHandAtBox), run([this, toy] {
+                            // Dragged above everything else in the room.
+                            if (Node* t = node(toy)) t->setLocalZ(1);
+                        })},
+             .onDone = {gateClose(), show("itemDrop"), scaleTo(toy, 0), mainOnce("itemDrop"),
+                        texture("itemDrop", "btnItems/" + std::to_string(n) + ".png"), sound(kIntoBoxSound), wait(1.5)},
+             .hint = {.pulse = toy, .delay = 0}});
     }
-    return row::countedDrags(kToys, "", "boxBack", std::move(toys), {},
-                             {randomSound(kVoices, 9), celebrate(), gateOpen()},
-                             {sound("sounds/completion.mp3"), gateOpen(), celebrate(), randomSound(kVoices, 9), wait(2),
-                              mainOnce("binOut"), show("grid"), wait(2), pulse("grid/btn2"), arm(kWall)})
+    return row::countedDrags(
+               {.step = kToys,
+                .zone = "boxBack",
+                .items = std::move(toys),
+                .onEach = {randomSound(kVoices, 9), celebrate(), gateOpen()},
+                .onLast = {sound("sounds/completion.mp3"), gateOpen(), celebrate(), randomSound(kVoices, 9), wait(2),
+                           mainOnce("binOut"), show("grid"), wait(2), arm(kWall)}})
         .runsOn(".")
         .claims();
 }
@@ -192,7 +218,8 @@ StepRow GamePlaySceneCleaning::toyRow() {
 // --- the bath ------------------------------------------------------------------------------------------
 // The soap, the shower and the towel, each rubbed over the baby's head: the
 // foam grows over the dirt, the shower washes it off and leaves drops, the
-// towel dries them. The boy's towel hands over to the girl; hers ends the
+// towel dries them. Each tool's hint is its spa animation, and a grab rests
+// the spa timeline. The boy's towel hands over to the girl; hers ends the
 // activity.
 std::vector<StepRow> GamePlaySceneCleaning::bathRows(Baby baby) {
     auto skin = [baby](const char* name) { return skinPath(baby, name); };
@@ -219,19 +246,40 @@ std::vector<StepRow> GamePlaySceneCleaning::bathRows(Baby baby) {
     }
 
     return {
-        row::rub(kSoap, "Spa/soap", "Spa/soap", "Spa/dummySpa", kSoapHome,
-                 {pause("spa", kSpaRest), handAt(kHandAtHead)}, soaping,
-                 {praise(), wait(1.5), loop("spa", "shower"), arm(kShower)}, {wait(0.2), loop("spa", "soap")})
+        row::rub({.step = kSoap,
+                  .touched = "Spa/soap",
+                  .zone = "Spa/dummySpa",
+                  .home = kSoapHome,
+                  .onGrab = {handAt(kHandAtHead)},
+                  .cues = soaping,
+                  .onRubDone = {praise(), wait(1.5), arm(kShower)}})
+            .hinting("spa", "soap")
+            .restingAt(kSpaRest)
             .withEmitter("soapPart"),
-        row::rub(kShower, "Spa/shower", "Spa/shower1", "Spa/dummySpa", kSoapHome,
-                 {hide("Spa/shower"), show("Spa/shower1"), pause("spa", kSpaRest), handAt(kHandAtHead)}, rinsing,
-                 {show("Spa/shower"), hide("Spa/shower1"), praise(), wait(1.5), loop("spa", "towel"), arm(kTowel)},
-                 {show("Spa/shower"), hide("Spa/shower1"), wait(0.2), loop("spa", "shower")})
+        row::rub({.step = kShower,
+                  .touched = "Spa/shower",
+                  .tool = "Spa/shower1",
+                  .zone = "Spa/dummySpa",
+                  .home = kSoapHome,
+                  .onGrab = {hide("Spa/shower"), show("Spa/shower1"), handAt(kHandAtHead)},
+                  .cues = rinsing,
+                  .onRubDone = {show("Spa/shower"), hide("Spa/shower1"), praise(), wait(1.5), arm(kTowel)},
+                  .onHome = {show("Spa/shower"), hide("Spa/shower1")}})
+            .hinting("spa", "shower")
+            .restingAt(kSpaRest)
             .withEmitter("Spa/shower1/showerParticles")
             .doneAt(kShowerDone),
-        row::rub(kTowel, "Spa/towel", "Spa/towel1", "Spa/dummySpa", kTowelHome,
-                 {hide("Spa/towel"), show("Spa/towel1"), pause("spa", kSpaRest), handAt(kHandAtHead)}, drying,
-                 towelDone, {show("Spa/towel"), hide("Spa/towel1"), wait(0.2), loop("spa", "towel")})
+        row::rub({.step = kTowel,
+                  .touched = "Spa/towel",
+                  .tool = "Spa/towel1",
+                  .zone = "Spa/dummySpa",
+                  .home = kTowelHome,
+                  .onGrab = {hide("Spa/towel"), show("Spa/towel1"), handAt(kHandAtHead)},
+                  .cues = drying,
+                  .onRubDone = towelDone,
+                  .onHome = {show("Spa/towel"), hide("Spa/towel1")}})
+            .hinting("spa", "towel")
+            .restingAt(kSpaRest)
             .withEmitter("soapPart"),
     };
 }
@@ -311,9 +359,8 @@ void GamePlaySceneCleaning::resetSkins(Baby baby) {
 }
 
 Script GamePlaySceneCleaning::openingScript() {
-    return {
-        stopSounds(),       wait(1),     mainOnce("gridIn"), startIdle(), sound("sounds/tool/startRoom.mp3"), wait(3),
-        pulse("grid/btn1"), arm(kToyBox)};
+    return {stopSounds(), wait(1),     mainOnce("gridIn"), startIdle(), sound("sounds/tool/startRoom.mp3"),
+            wait(3),      arm(kToyBox)};
 }
 
 // The twins take turns: one waves while the other breathes.

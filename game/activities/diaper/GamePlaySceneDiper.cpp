@@ -47,7 +47,7 @@ std::string GamePlaySceneDiper::skinPath(Baby baby, const std::string& name) {
 // Both babies' tables hold every step; they differ in whose skins change and
 // in how the pass ends (the boy's leads to the girl, the girl's to the popup).
 // Taps celebrate and put the hand away; tools let go early fly home, and
-// after 0.2 s their hint comes back.
+// 0.2 s after they land their hint comes back.
 std::vector<StepRow> GamePlaySceneDiper::passRows(Baby baby) {
     const bool boy = baby == Baby::Boy;
     auto skin = [baby](const char* name) { return skinPath(baby, name); };
@@ -72,7 +72,7 @@ std::vector<StepRow> GamePlaySceneDiper::passRows(Baby baby) {
                       praise(),
                       wait(1.5)};
     if (boy) powderDone.push_back(sound("sounds/rashes-tube.mp3"));
-    powderDone = powderDone + Script{hintLoop("handCareem"), arm(kCream)};
+    powderDone.push_back(arm(kCream));
 
     Script newDiaperOn{wait(0.5), mainOnce("diperChange")};
     if (boy) newDiaperOn.push_back(sound(kIntoBinSound));
@@ -86,51 +86,74 @@ std::vector<StepRow> GamePlaySceneDiper::passRows(Baby baby) {
     std::vector<StepRow> rows{
         row::tap(kLight, "light",
                  {pause("main", 20), wait(1.5), mainOnce("binIn"), run([this] { setTurn(Baby::Boy); }), wait(1.5),
-                  sound(kSmellySound), hintLoop("hand1"), arm(kDirtyDiaper)})
+                  sound(kSmellySound), arm(kDirtyDiaper)})
             .celebrating()
             .hidingHand(),
-        row::drag(kDirtyDiaper, "itemDrop", "binFront", {281, 85},
-                  {pause("hint", 0), pause("main", 70), show("itemDrop"), hide(skin("dirtyDiper"))},
-                  {wait(0.5), mainOnce("itemDrop"), sound(kIntoBinSound), wait(1.5), praise(), wait(1.5),
-                   mainOnce("binOut"), wait(1.5), mainOnce("btnIn"), wait(2.5), hintLoop("handTissue"), arm(kTissue)},
-                  {wait(0.2), hintLoop("hand1")}),
-        row::rub(kTissue, "tissueBox", "tissue", "dummy", {815, 217}, {pause("hint", 0), show("tissue")}, tissue,
-                 {hide("tissue"), praise(), wait(1.5), hintLoop("handPowder"), arm(kPowder)},
-                 {wait(0.2), hide("tissue"), hintLoop("handTissue")}),
-        row::drag(kPowder, "powder", "dummy", {815, 217}, {pause("hint", 0)}, powderDone,
-                  {wait(0.2), hintLoop("handPowder")}),
-        row::drag(
-            kCream, "careem", "dummy", {892, 137}, {pause("hint", 0)},
-            {wait(0.5), mainOnce("careemMove"), wait(3.5), praise(), wait(1.5), hintLoop("handDown"), arm(kCreamRub)},
-            {wait(0.2), hintLoop("handCareem")}),
-        row::rub(kCreamRub, "handDown", "handDown", "dummy", {261, 87}, {pause("hint", 360)}, cream,
-                 {pause("hint", 0), praise(), wait(1.5), pulse("diperBtn"), arm(kDiaperButton)},
-                 {wait(0.2), hintLoop("handDown")}),
+        row::drag({.step = kDirtyDiaper,
+                   .tool = "itemDrop",
+                   .zone = "binFront",
+                   .home = {281, 85},
+                   .onGrab = {pause("main", 70), show("itemDrop"), hide(skin("dirtyDiper"))},
+                   .onDrop = {wait(0.5), mainOnce("itemDrop"), sound(kIntoBinSound), wait(1.5), praise(), wait(1.5),
+                              mainOnce("binOut"), wait(1.5), mainOnce("btnIn"), wait(2.5), arm(kTissue)}})
+            .hinting("hint", "hand1")
+            .restingAt(0),
+        row::rub({.step = kTissue,
+                  .touched = "tissueBox",
+                  .tool = "tissue",
+                  .zone = "dummy",
+                  .home = {815, 217},
+                  .onGrab = {show("tissue")},
+                  .cues = tissue,
+                  .onRubDone = {hide("tissue"), praise(), wait(1.5), arm(kPowder)},
+                  .onHome = {hide("tissue")}})
+            .hinting("hint", "handTissue")
+            .restingAt(0),
+        row::drag({.step = kPowder, .tool = "powder", .zone = "dummy", .home = {815, 217}, .onDrop = powderDone})
+            .hinting("hint", "handPowder")
+            .restingAt(0),
+        row::drag({.step = kCream,
+                   .tool = "careem",
+                   .zone = "dummy",
+                   .home = {892, 137},
+                   .onDrop = {wait(0.5), mainOnce("careemMove"), wait(3.5), praise(), wait(1.5), arm(kCreamRub)}})
+            .hinting("hint", "handCareem")
+            .restingAt(0),
+        row::rub({.step = kCreamRub,
+                  .touched = "handDown",
+                  .zone = "dummy",
+                  .home = {261, 87},
+                  .cues = cream,
+                  .onRubDone = {pause("hint", 0), praise(), wait(1.5), arm(kDiaperButton)}})
+            .hinting("hint", "handDown")
+            .restingAt(360),
         row::tap(kDiaperButton, "diperBtn",
-                 Script{stopActions("diperBtn"), show("gridDiper"), move("Mummy", 0.2, kMotherAway), wait(0.2),
-                        mainOnce("btnOut"), wait(1)} +
+                 Script{show("gridDiper"), move("Mummy", 0.2, kMotherAway), wait(0.2), mainOnce("btnOut"), wait(1)} +
                      pickable)
+            .pulsing("diperBtn")
             .celebrating()
             .hidingHand(),
         row::tap(kTick, "tickBtn",
-                 Script{stopActions("tickBtn"), hide({"tickBtn", "gridDiper"}), move("Mummy", 0.2, kMotherHere)} +
-                     unpickable +
-                     Script{wait(0.2), sound("sounds/tool/newdiaper.mp3"), hintLoop("handDiper"), arm(kNewDiaper)})
+                 Script{hide({"tickBtn", "gridDiper"}), move("Mummy", 0.2, kMotherHere)} + unpickable +
+                     Script{wait(0.2), sound("sounds/tool/newdiaper.mp3"), arm(kNewDiaper)})
+            .pulsing("tickBtn")
             .celebrating()
             .hidingHand(),
-        row::drag(kNewDiaper, "diperChange", "dummy", kNewDiaperHome, {pause("hint", 0)}, newDiaperOn,
-                  {wait(0.2), hintLoop("handDiper")}),
+        row::drag(
+            {.step = kNewDiaper, .tool = "diperChange", .zone = "dummy", .home = kNewDiaperHome, .onDrop = newDiaperOn})
+            .hinting("hint", "handDiper")
+            .restingAt(0),
         row::tap(kGirl, "girlSelect",
                  {hide("girlSelect"), run([this] { setTurn(Baby::Girl); }), move("Baby1", 0.5, kBabyAway),
                   move("Baby2", 0.5, kBabyHere), place("diperChange", kNewDiaperHome), wait(1.5), mainOnce("binIn"),
-                  wait(1.5), sound(kSmellySound), hintLoop("hand1"), arm(kDirtyDiaper)})
+                  wait(1.5), sound(kSmellySound), arm(kDirtyDiaper)})
             .celebrating()
             .hidingHand(),
     };
     // The pick from the grid: the touched diaper grows, the tick shows and
-    // pulses afresh (a later pick stops the earlier pulse, so they never pile
-    // up), and both babies' new diaper takes its picture. Picking again is
-    // allowed until the tick.
+    // pulses afresh as it is armed (a later pick starts its pulse again, so
+    // they never pile up), and both babies' new diaper takes its picture.
+    // Picking again is allowed until the tick.
     for (int n = 1; n <= kDiapers; ++n) {
         const std::string choice = "gridDiper/selectDiper" + std::to_string(n);
         const std::string picture = "diper/" + std::to_string(n) + ".png";
@@ -138,14 +161,9 @@ std::vector<StepRow> GamePlaySceneDiper::passRows(Baby baby) {
         for (int other = 1; other <= kDiapers; ++other)
             pick.push_back(scaleTo("gridDiper/selectDiper" + std::to_string(other), 1.0));
         pick = pick +
-               Script{scaleTo(choice, 1.1),
-                      show("tickBtn"),
+               Script{scaleTo(choice, 1.1), show("tickBtn"),
                       texture({skinPath(Baby::Boy, "diper"), skinPath(Baby::Girl, "diper"), "diperChange"}, picture),
-                      show("diperChange"),
-                      stopActions("tickBtn"),
-                      scaleTo("tickBtn", 1.0),
-                      pulse("tickBtn"),
-                      arm(kTick)};
+                      show("diperChange"), arm(kTick)};
         rows.push_back(row::tap(kPickFirst + n - 1, choice, pick)
                            .through("gridDiper")
                            .withSound(kSelectionDiaperSound)

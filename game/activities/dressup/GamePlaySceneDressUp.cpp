@@ -1,12 +1,12 @@
 #include "activities/dressup/GamePlaySceneDressUp.h"
 
 #include "engine/actions/Shorthands.h"
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/layout/Layout.h"
 #include "engine/layout/Timeline.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
-#include "screens/exitMenu.h"
 
 using engine::Node;
 using engine::Scene;
@@ -78,16 +78,30 @@ void GamePlaySceneDressUp::buildScene() {
     mainGrid_ = node("mainGrid");
     grid_ = node("grid");
     grid_->setVisible(false);
-    up_ = node("grid/up");
-    down_ = node("grid/down");
     rect_ = node("rect");
     select_ = {node("select1"), node("select2")};
-    floating_ = dynamic_cast<Sprite*>(node("selecItem"));
-    if (!floating_) floating_ = Sprite::create(itemPicture(0, 1, true));  // a broken layout: a stand-in
+    findFloatingItem();
     floating_->setVisible(false);
     floating_->setLocalZ(1);
     buildThumbnails();
-    setSteps({carryRow()});
+    setSteps(rows());
+}
+
+// The floating item is the layout's sprite "selecItem". A layout whose
+// "selecItem" is no sprite (or is missing) gets a sprite in that node's
+// place and under its name, held by the node's parent, so every cue on
+// "selecItem" reaches the item the finger carries.
+void GamePlaySceneDressUp::findFloatingItem() {
+    Node* placed = node("selecItem");
+    floating_ = dynamic_cast<Sprite*>(placed);
+    if (floating_) return;
+    if (!placed->isStandIn()) engine::log(engine::LogLevel::Warning, "asset", "dress-up \"selecItem\" is not a sprite");
+    Node* parent = placed->parent() ? placed->parent() : layoutRoot();
+    floating_ = Sprite::create(itemPicture(0, 1, true));
+    floating_->setName("selecItem");
+    floating_->setPosition(placed->position());
+    parent->removeChild(placed);
+    parent->addChild(floating_);
 }
 
 // Each figure runs two timelines of its file: one plays "Breathing" for ever,
@@ -145,12 +159,42 @@ Sprite* GamePlaySceneDressUp::thumbnail(int category, int page, int slot) const 
         .at(static_cast<std::size_t>(slot));
 }
 
+// The switch between the babies, the category buttons and the panel's page
+// buttons are taps; the thumbnails are picked by hand (sceneTouchBegan), as
+// a pick puts the floating item where the finger is. A category or page
+// button takes the touch for itself.
+std::vector<StepRow> GamePlaySceneDressUp::rows() {
+    std::vector<StepRow> all{
+        row::tap(kSwitchToGirl, "select1", {run([this] { switchTo(Baby::Girl); })}).claims(),
+        row::tap(kSwitchToBoy, "select2", {run([this] { switchTo(Baby::Boy); })}).claims(),
+    };
+    for (int c = 0; c < wardrobe::kCategories; ++c)
+        all.push_back(row::tap(kFirstCategory + c, wardrobe::categories()[static_cast<std::size_t>(c)].button,
+                               {run([this, c] { openPanel(c); })})
+                          .staysArmed()
+                          .refuses());
+    auto turn = [this](int by) {
+        return Script{run([this, by] {
+            page_ = (page_ + kPages + by) % kPages;
+            showPage();
+        })};
+    };
+    all.push_back(row::tap(kPageUp, "grid/up", turn(+1)).through("grid").withSound("").staysArmed().refuses());
+    all.push_back(row::tap(kPageDown, "grid/down", turn(-1)).through("grid").withSound("").staysArmed().refuses());
+    all.push_back(carryRow());
+    return all;
+}
+
 // The floating item under the finger, once a pick hands it over: dropped on
 // the baby it glides to its category's put-on point (dropPicked); let go
 // anywhere else it flies back to its rest place and hides.
 StepRow GamePlaySceneDressUp::carryRow() {
-    return row::drag(kCarry, "selecItem", "rect", kPark, {}, {run([this] { dropPicked(); })},
-                     {hide("selecItem"), run([this] { parked_ = true; })})
+    return row::drag({.step = kCarry,
+                      .tool = "selecItem",
+                      .zone = "rect",
+                      .home = kPark,
+                      .onDrop = {run([this] { dropPicked(); })},
+                      .onHome = {hide("selecItem"), run([this] { parked_ = true; })}})
         .flying(0.25)
         .withSound("")
         .lettingGo({disarm(kCarry), run([this] {
@@ -163,7 +207,7 @@ StepRow GamePlaySceneDressUp::carryRow() {
 Script GamePlaySceneDressUp::openingScript() {
     return {run([this] {
                 enableBaby(Baby::Boy, true);
-                switchEnabled_ = {true, false};
+                armStep(kSwitchToGirl);
                 if (Timeline* bg = timeline("bg")) bg->play("curtain", true);
             }),
             wait(1), mainOnce("gridIn"), wait(2), mainLoop("blink")};
@@ -179,28 +223,15 @@ bool GamePlaySceneDressUp::hitInGrid(Node* node, Vec2 point) const {
 }
 
 bool GamePlaySceneDressUp::sceneTouchBegan(Vec2 point) {
-    if (cameraButton() && cameraButton()->isVisible() && hit(cameraButton(), point)) takePhoto();
-    if (switchEnabled_[0] && hit(select_[0], point))
-        switchTo(Baby::Girl);
-    else if (switchEnabled_[1] && hit(select_[1], point))
-        switchTo(Baby::Boy);
-    for (int c = 0; c < wardrobe::kCategories; ++c) {
-        if (!enabled_[static_cast<std::size_t>(c)] || !hit(buttons_[static_cast<std::size_t>(c)], point)) continue;
-        playEffect(kSelection, false);
-        openPanel(c);
-        return false;
+    if (cameraButton() && cameraButton()->isVisible() && hit(cameraButton(), point)) {
+        // While a switch moves the babies the room is half empty: the photo waits for the switch.
+        if (switching_)
+            photoAfterSwitch_ = true;
+        else
+            takePhoto();
     }
-    // The page buttons belong to the panel: while it is hidden they do nothing.
-    if (grid_->isVisible() && up_->isVisible() && hitInGrid(up_, point)) {
-        page_ = (page_ + 1) % kPages;
-        showPage();
-        return false;
-    }
-    if (grid_->isVisible() && down_->isVisible() && hitInGrid(down_, point)) {
-        page_ = (page_ + kPages - 1) % kPages;
-        showPage();
-        return false;
-    }
+    if (!ActivityFrame::sceneTouchBegan(point)) return false;
+    // The thumbnails belong to the panel: while it is hidden they do nothing.
     for (int p = 0; p < kPages && grid_->isVisible(); ++p)
         for (int s = 0; s < kPerPage && grid_->isVisible(); ++s) {
             Sprite* thumb = thumbnail(open_, p, s);
@@ -220,11 +251,21 @@ void GamePlaySceneDressUp::showPage() {
     for (int s = 0; s < kPerPage; ++s) thumbnail(open_, page_, s)->setVisible(true);
 }
 
-// A category opens on the page last shown, whichever category that was.
+// A category opens on the page last shown, whichever category that was;
+// the page buttons answer while the panel is open.
 void GamePlaySceneDressUp::openPanel(int category) {
     open_ = category;
     grid_->setVisible(true);
     showPage();
+    armStep(kPageUp);
+    armStep(kPageDown);
+}
+
+void GamePlaySceneDressUp::closePanel() {
+    hideThumbnails();
+    grid_->setVisible(false);
+    disarmStep(kPageUp);
+    disarmStep(kPageDown);
 }
 
 void GamePlaySceneDressUp::pick(int page, int slot, Vec2 point) {
@@ -246,8 +287,7 @@ void GamePlaySceneDressUp::pick(int page, int slot, Vec2 point) {
         beginDrag(kCarry);
     }
     runNow({randomSound("sounds/DressUp/speaking/", 4)});
-    hideThumbnails();
-    grid_->setVisible(false);
+    closePanel();
 }
 
 // The item put on is the one dropped: category and item are taken now, not
@@ -270,16 +310,19 @@ void GamePlaySceneDressUp::dropPicked() {
 void GamePlaySceneDressUp::enableBaby(Baby baby, bool on) {
     const int first = firstCategory(baby);
     for (int c = first; c < first + wardrobe::kCategories / 2; ++c) {
-        enabled_[static_cast<std::size_t>(c)] = on;
+        if (on)
+            armStep(kFirstCategory + c);
+        else
+            disarmStep(kFirstCategory + c);
         buttons_[static_cast<std::size_t>(c)]->setVisible(on);
     }
 }
 
 void GamePlaySceneDressUp::switchTo(Baby baby) {
-    playEffect(kSelection, false);
     const bool toGirl = baby == Baby::Girl;
     onView_ = baby;
-    switchEnabled_ = {!toGirl, toGirl};
+    armStep(toGirl ? kSwitchToBoy : kSwitchToGirl);
+    disarmStep(toGirl ? kSwitchToGirl : kSwitchToBoy);
     // The switch button shows the other baby, so the one that reacts is the one seen.
     select_[0]->setVisible(!toGirl);
     select_[1]->setVisible(toGirl);
@@ -287,29 +330,33 @@ void GamePlaySceneDressUp::switchTo(Baby baby) {
     Node* roomOfOther = figures_[static_cast<std::size_t>(wardrobe::room(other(baby)))];
     Node* roomOfBaby = figures_[static_cast<std::size_t>(wardrobe::room(baby))];
     roomOfOther->setVisible(false);
-    hideThumbnails();
-    grid_->setVisible(false);
+    closePanel();
     enableBaby(other(baby), false);
     enableBaby(baby, true);
     // A switch back within the two seconds cancels what this one still had
     // to do, so only the baby on view shows in the mirror and answers.
     if (pendingSwitch_) stopAction(pendingSwitch_.get());
+    switching_ = true;
     pendingSwitch_ = engine::seq({engine::wait(1), engine::call([roomOfBaby] { roomOfBaby->setVisible(true); }),
-                                  engine::wait(1), engine::call([this, baby] { enableBaby(baby, true); })});
+                                  engine::wait(1), engine::call([this, baby] {
+                                      enableBaby(baby, true);
+                                      switching_ = false;
+                                      if (!photoAfterSwitch_) return;
+                                      photoAfterSwitch_ = false;
+                                      takePhoto();
+                                  })});
     runAction(pendingSwitch_.get());
 }
 
 // --- the photo ------------------------------------------------------------------------------
+// The room and the babies alone: the frame's interface, the panel, the
+// switch and category buttons, and an item the finger let go that still
+// glides (onto the baby or back to its rest place) stay out of the picture.
 void GamePlaySceneDressUp::takePhoto() {
     disableSceneTouch();
     playEffect(kCamera, false);
-    for (Node* button : buttons_) button->setVisible(false);
-    for (Node* n : {grid_, mainGrid_, select_[0], select_[1]}) n->setVisible(false);
-    // The finger's sparkle, just started by this very tap, is no part of the picture either.
-    // The back key's dialog lets the camera tap through; if it is open, it stays out of the picture too.
-    for (Node* n : std::initializer_list<Node*>{homeButton(), cameraButton(), nextButton(), trail(), exitDialog()})
-        if (n) n->setVisible(false);
-    hideSoundBtn();
+    closePanel();
+    setInterfaceVisible(false);
     setScale(1);
     auto& director = engine::Director::instance();
     director.textures().purge();
@@ -320,12 +367,25 @@ void GamePlaySceneDressUp::takePhoto() {
 
 void GamePlaySceneDressUp::onScreenShot(bool, const std::string&) {
     enableSceneTouch();
-    for (std::size_t c = 0; c < buttons_.size(); ++c) buttons_[c]->setVisible(enabled_[c]);
-    grid_->setVisible(false);
-    mainGrid_->setVisible(true);
-    select_[0]->setVisible(switchEnabled_[0]);
-    select_[1]->setVisible(switchEnabled_[1]);
-    for (Node* n : std::initializer_list<Node*>{homeButton(), cameraButton(), nextButton(), trail(), exitDialog()})
-        if (n) n->setVisible(true);
-    showSoundBtn();
+    setInterfaceVisible(true);
+}
+
+// Hidden: the frame's buttons and trail (the finger's sparkle, just started
+// by the camera tap), the back key's dialog if it is open (it lets the
+// camera tap through), the category and switch buttons, and the floating
+// item. Shown again: what answers now, and the floating item if it is
+// still carried or on its way (it hides itself as it lands).
+void GamePlaySceneDressUp::setInterfaceVisible(bool visible) {
+    ActivityFrame::setInterfaceVisible(visible);
+    for (int c = 0; c < wardrobe::kCategories; ++c)
+        buttons_[static_cast<std::size_t>(c)]->setVisible(visible && isCategoryEnabled(c));
+    mainGrid_->setVisible(visible);
+    select_[0]->setVisible(visible && isSwitchEnabled(1));
+    select_[1]->setVisible(visible && isSwitchEnabled(2));
+    if (!visible) {
+        floatingShown_ = floating_->isVisible();
+        floating_->setVisible(false);
+    } else if (floatingShown_ && (picked_ || !parked_)) {
+        floating_->setVisible(true);
+    }
 }

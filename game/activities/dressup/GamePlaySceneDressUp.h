@@ -14,7 +14,16 @@ class GamePlaySceneDressUp : public ActivityFrame {
 public:
     static constexpr int kPages = 2;
     static constexpr int kPerPage = 3;
-    static constexpr int kCarry = 1;  // the drag row that carries a picked item onto the baby
+    // The steps: the drag that carries a picked item onto the baby, the
+    // switch buttons, the panel's page buttons and the ten category buttons.
+    enum Step {
+        kCarry = 1,
+        kSwitchToGirl,  // "select1"
+        kSwitchToBoy,   // "select2"
+        kPageUp,
+        kPageDown,
+        kFirstCategory = 10,
+    };
     static constexpr const char* kPhotoFile = "GalleryImageName.png";
     using Baby = wardrobe::Baby;
 
@@ -30,9 +39,9 @@ public:
 
     // --- what a child (and a test) can see of the state --------------------------------
     Baby babyOnView() const { return onView_; }
-    bool isCategoryEnabled(int category) const { return enabled_.at(static_cast<std::size_t>(category)); }
+    bool isCategoryEnabled(int category) const { return isArmed(kFirstCategory + category); }
     // Switch 1 ("select1", to the girl) or 2 ("select2", back to the boy).
-    bool isSwitchEnabled(int which) const { return switchEnabled_.at(static_cast<std::size_t>(which - 1)); }
+    bool isSwitchEnabled(int which) const { return isArmed(which == 1 ? kSwitchToGirl : kSwitchToBoy); }
     int currentPage() const { return page_; }
     int openCategory() const { return open_; }
     bool isPicked() const { return picked_; }
@@ -43,14 +52,18 @@ protected:
     void buildScene() override;
     Script openingScript() override;
     bool sceneTouchBegan(engine::Vec2 point) override;
+    void setInterfaceVisible(bool visible) override;
 
 private:
+    std::vector<StepRow> rows();
     StepRow carryRow();
+    void findFloatingItem();
     void findFigures();
     void buildThumbnails();
     void showPage();
     void hideThumbnails();
     void openPanel(int category);
+    void closePanel();
     void pick(int page, int slot, engine::Vec2 point);
     void dropPicked();
     void switchTo(Baby baby);
@@ -61,8 +74,6 @@ private:
     static bool hit(engine::Node* node, engine::Vec2 point);
 
     wardrobe::Wardrobe wardrobe_;
-    std::array<bool, wardrobe::kCategories> enabled_{};
-    std::array<bool, 2> switchEnabled_{};
     Baby onView_ = Baby::Boy;
     int page_ = 0;
     int open_ = 0;
@@ -74,10 +85,11 @@ private:
     // a released one flies back.
     bool parked_ = true;
     engine::RefPtr<engine::Action> pendingSwitch_;
+    bool switching_ = false;         // a switch still moves the babies
+    bool photoAfterSwitch_ = false;  // the camera was tapped meanwhile
+    bool floatingShown_ = false;     // the floating item showed when the photo was taken
 
     engine::Node* grid_ = nullptr;
-    engine::Node* up_ = nullptr;
-    engine::Node* down_ = nullptr;
     engine::Node* mainGrid_ = nullptr;
     engine::Sprite* floating_ = nullptr;
     engine::Node* rect_ = nullptr;

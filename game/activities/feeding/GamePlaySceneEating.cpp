@@ -15,7 +15,8 @@ using Meal = GamePlaySceneEating;
 FrameConfig eatingFrame() {
     FrameConfig c;
     c.number = 5;
-    c.physics = true;
+    c.chromeAtSetUp = true;
+    c.handNudge = FrameConfig::HandNudge::Ease;
     c.interstitial = FrameConfig::Interstitial::OnEnter;
     c.homeHandPointerPosition = 1;
     c.homeWithInterScene = true;
@@ -35,18 +36,13 @@ const char* const kCompletion = "sounds/completion.mp3";
 const Vec2 kBowl{390, 210};  // where the hand points while the bowl's tools are dragged
 const Vec2 kSpoonHome{894, 143};
 
-// The finger takes a tool: whatever it was still doing (a flight home and
-// the hint after it, from a let-go a moment ago) stops, the tool's timeline
-// shows it at rest and holds, and the hand points where it goes.
-Script grab(const std::string& tool, const std::string& timeline, int restFrame, std::optional<Vec2> hand) {
-    Script s{stopActions(tool), gateOpen(), pause(timeline, restFrame)};
+// The finger takes a tool: the meal opens the touch gate at every grab, and
+// the hand points where the tool goes. (The row's hint rests the tool's
+// timeline at its rest frame.)
+Script grab(std::optional<Vec2> hand) {
+    Script s{gateOpen()};
     if (hand) s.push_back(handAt(*hand));
     return s;
-}
-
-// Let go early: back home, and 0.2 s later the hint again.
-Script hintAgain(const std::string& timeline, const std::string& hint) {
-    return {wait(0.2), loop(timeline, hint)};
 }
 
 // A cut of fruit i: the knife cuts, the fruit falls apart and the praise
@@ -58,25 +54,20 @@ Script cut(int fruit) {
         wait(0.2), mainOnce("knifeMove"), soundLoop(kKnifeSound), wait(2), once("fruits", cutOpen), wait(2), praise()};
     if (fruit < Meal::kFruits) {
         const std::string bringNext = "fruitIn" + std::to_string(fruit + 1);
-        return cutting +
-               Script{wait(1), once("fruits", bringNext), wait(1.5), mainLoop("knife"), arm(Meal::kKnife, fruit + 1)};
+        return cutting + Script{wait(1), once("fruits", bringNext), wait(1.5), arm(Meal::kKnife, fruit + 1)};
     }
-    return cutting + Script{wait(1.5),
-                            mainOnce("knifeOut"),
-                            once("fruits", "fruitOut"),
-                            wait(1.5),
-                            once("fruits", "jugIn"),
-                            wait(1.5),
-                            loop("fruits", "hand1"),
+    return cutting + Script{wait(1.5),       mainOnce("knifeOut"),    once("fruits", "fruitOut"),
+                            wait(1.5),       once("fruits", "jugIn"), wait(1.5),
                             arm(Meal::kTray)};
 }
 
 // Spoon trip k: a spoonful to the baby's mouth; the first four end with a
-// voice line and the spoon's hint, the fifth (onLast) moves on to the glass.
+// voice line and the next trip armed (the spoon's hint with it), the fifth
+// (onLast) moves on to the glass.
 Script spoonful(int trip) {
     const Script feeding{gateClose(), once("eat", "spoonMove"), soundLoop(kEating), wait(4)};
     if (trip == Meal::kSpoonfuls) return feeding;
-    return feeding + Script{praise(), loop("eat", "spoonBlink"), arm(Meal::kSpoonTrips, trip + 1), gateOpen()};
+    return feeding + Script{praise(), arm(Meal::kSpoonTrips, trip + 1), gateOpen()};
 }
 }  // namespace
 
@@ -95,74 +86,134 @@ bool GamePlaySceneEating::init(engine::PhysicsWorld* world) {
 }
 
 // Each drag row: the tool, where it goes, its home; the grab; the script on
-// the tool once it gets there; the hint after a let-go.
+// the tool once it gets there; its hint, and the rest frame a grab holds.
 std::vector<StepRow> GamePlaySceneEating::rows() {
     std::vector<CountedItem> cuts;
-    for (int fruit = 1; fruit <= kFruits; ++fruit) cuts.push_back({"", {}, {}, cut(fruit), {}});
+    for (int fruit = 1; fruit <= kFruits; ++fruit) cuts.push_back({.onDone = cut(fruit)});
     std::vector<CountedItem> trips;
-    for (int trip = 1; trip <= kSpoonfuls; ++trip)
-        // The spoon's hint comes back as it lands, 0.2 s after the let-go.
-        trips.push_back({"", kSpoonHome, {}, spoonful(trip), {loop("eat", "spoonBlink")}});
+    for (int trip = 1; trip <= kSpoonfuls; ++trip) trips.push_back({.home = kSpoonHome, .onDone = spoonful(trip)});
 
     return {
-        row::drag(kJug, "jug", "bowlUpper", {107, 234}, grab("jug", "main", 55, kBowl),
-                  {wait(0.5), mainOnce("jugMove"), soundLoop(kPouring), wait(5.5), praise(), wait(1.5),
-                   mainLoop("suger"), arm(kSugar)},
-                  hintAgain("main", "jug")),
-        row::drag(kSugar, "suger", "bowlUpper", {200, 128}, grab("suger", "main", 260, kBowl),
-                  {wait(0.5), mainOnce("sugerMove"), soundLoop(kSugarPouring), wait(3.5), praise(), wait(1.5),
-                   mainLoop("cerelac"), arm(kCereal)},
-                  hintAgain("main", "suger")),
-        row::drag(kCereal, "cerelac", "bowlUpper", {551, 187}, grab("cerelac", "main", 430, kBowl),
-                  {wait(0.5), mainOnce("cerelacMove"), soundLoop(kSugarPouring), wait(5.5), praise(), wait(1.5),
-                   mainLoop("spoon"), arm(kSpoon)},
-                  hintAgain("main", "cerelac")),
-        row::drag(
-            kSpoon, "spoon", "bowlUpper", {523, 90}, grab("spoon", "main", 680, kBowl),
-            {wait(0.5), mainOnce("spoonMove"), soundLoop(kMixing), wait(6), praise(), wait(1.5), mainOnce("bowlOut"),
-             wait(1), once("fruits", "fruitIn1"), wait(1), mainLoop("knife"), arm(kKnife, 1)},
-            hintAgain("main", "spoon")),
-        row::countedTaps(kKnife, "knife", cuts).runsOn("knife"),
-        row::drag(kTray, "tray", "shakeJug", {435, 155}, grab("tray", "fruits", 785, std::nullopt),
-                  {wait(0.5), once("fruits", "trayMove"), wait(3.5), praise(), wait(1.5), once("fruits", "milkIn"),
-                   wait(1), loop("fruits", "milkBlink"), arm(kMilkBox)},
-                  hintAgain("fruits", "hand1")),
-        row::drag(kMilkBox, "milkBox", "shakeJug", {435, 135}, grab("milkBox", "fruits", 1005, Vec2{190, 410}),
-                  {wait(0.5), once("fruits", "milkMove"), soundLoop(kPouring), wait(5.5), praise(), wait(1.5),
-                   handAt({192, 178}), arm(kMachine)},
-                  hintAgain("fruits", "milkBlink")),
+        row::drag({.step = kJug,
+                   .tool = "jug",
+                   .zone = "bowlUpper",
+                   .home = {107, 234},
+                   .onGrab = grab(kBowl),
+                   .onDrop = {wait(0.5), mainOnce("jugMove"), soundLoop(kPouring), wait(5.5), praise(), wait(1.5),
+                              arm(kSugar)}})
+            .hinting("main", "jug")
+            .restingAt(55),
+        row::drag({.step = kSugar,
+                   .tool = "suger",
+                   .zone = "bowlUpper",
+                   .home = {200, 128},
+                   .onGrab = grab(kBowl),
+                   .onDrop = {wait(0.5), mainOnce("sugerMove"), soundLoop(kSugarPouring), wait(3.5), praise(),
+                              wait(1.5), arm(kCereal)}})
+            .hinting("main", "suger")
+            .restingAt(260),
+        row::drag({.step = kCereal,
+                   .tool = "cerelac",
+                   .zone = "bowlUpper",
+                   .home = {551, 187},
+                   .onGrab = grab(kBowl),
+                   .onDrop = {wait(0.5), mainOnce("cerelacMove"), soundLoop(kSugarPouring), wait(5.5), praise(),
+                              wait(1.5), arm(kSpoon)}})
+            .hinting("main", "cerelac")
+            .restingAt(430),
+        row::drag({.step = kSpoon,
+                   .tool = "spoon",
+                   .zone = "bowlUpper",
+                   .home = {523, 90},
+                   .onGrab = grab(kBowl),
+                   .onDrop = {wait(0.5), mainOnce("spoonMove"), soundLoop(kMixing), wait(6), praise(), wait(1.5),
+                              mainOnce("bowlOut"), wait(1), once("fruits", "fruitIn1"), wait(1), arm(kKnife, 1)}})
+            .hinting("main", "spoon")
+            .restingAt(680),
+        // The knife blinks until a cut replaces its animation.
+        row::countedTaps(kKnife, "knife", cuts).hinting("main", "knife").runsOn("knife"),
+        row::drag({.step = kTray,
+                   .tool = "tray",
+                   .zone = "shakeJug",
+                   .home = {435, 155},
+                   .onGrab = grab(std::nullopt),
+                   .onDrop = {wait(0.5), once("fruits", "trayMove"), wait(3.5), praise(), wait(1.5),
+                              once("fruits", "milkIn"), wait(1), arm(kMilkBox)}})
+            .hinting("fruits", "hand1")
+            .restingAt(785),
+        row::drag({.step = kMilkBox,
+                   .tool = "milkBox",
+                   .zone = "shakeJug",
+                   .home = {435, 135},
+                   .onGrab = grab(Vec2{190, 410}),
+                   .onDrop = {wait(0.5), once("fruits", "milkMove"), soundLoop(kPouring), wait(5.5), praise(),
+                              wait(1.5), handAt({192, 178}), arm(kMachine)}})
+            .hinting("fruits", "milkBlink")
+            .restingAt(1005),
         row::tap(kMachine, "machine",
-                 {wait(0.3), once("fruits", "machine"), wait(6.5), praise(), wait(1.5), loop("fruits", "hand2"),
-                  arm(kShakeJug)})
+                 {wait(0.3), once("fruits", "machine"), wait(6.5), praise(), wait(1.5), arm(kShakeJug)})
             .hidingHand()
             .runsOn("machine"),
-        row::drag(kShakeJug, "shakeJug", "glass", {177, 305}, grab("shakeJug", "fruits", 1425, std::nullopt),
-                  {wait(0.5), once("fruits", "shake"), soundLoop(kMixing), wait(7), praise(), wait(1.5),
-                   once("fruits", "shakeOut"), wait(1.5), once("eat", "eatIn"), wait(1.5), loop("eat", "spoonBlink"),
-                   arm(kSpoonTrips, 1)},
-                  hintAgain("fruits", "hand2")),
-        // A spoon taken stops the touch: the rows below it are not tried.
-        row::countedDrags(kSpoonTrips, "babySpoon", "spoonDummy", trips, grab("babySpoon", "eat", 95, Vec2{830, 210}),
-                          {},
-                          {stopSounds(), sound(kCompletion), gateOpen(), celebrate(),
-                           randomSound("sounds/expressions/", 9), wait(2), loop("eat", "glassblink"), arm(kGlass)})
+        row::drag(
+            {.step = kShakeJug,
+             .tool = "shakeJug",
+             .zone = "glass",
+             .home = {177, 305},
+             .onGrab = grab(std::nullopt),
+             .onDrop = {wait(0.5), once("fruits", "shake"), soundLoop(kMixing), wait(7), praise(), wait(1.5),
+                        once("fruits", "shakeOut"), wait(1.5), once("eat", "eatIn"), wait(1.5), arm(kSpoonTrips, 1)}})
+            .hinting("fruits", "hand2")
+            .restingAt(1425),
+        // A spoon taken stops the touch: the rows below it are not tried. Its
+        // hint comes back as it lands, 0.2 s after the let-go.
+        row::countedDrags({.step = kSpoonTrips,
+                           .node = "babySpoon",
+                           .zone = "spoonDummy",
+                           .items = trips,
+                           .onGrab = grab(Vec2{830, 210}),
+                           .onLast = {stopSounds(), sound(kCompletion), gateOpen(), celebrate(),
+                                      randomSound("sounds/expressions/", 9), wait(2), arm(kGlass)}})
+            .hinting("eat", "spoonBlink")
+            .restingAt(95)
+            .hintAfterLanding(0)
             .runsOn(".")
             .claims(),
-        row::drag(kGlass, "babyGlass", "dummy1", {487, 165}, grab("babyGlass", "eat", 315, Vec2{570, 390}),
-                  {wait(0.5), once("eat", "glassMove"), soundLoop(kDrinking), wait(3.5), praise(), wait(1.5),
-                   loop("eat", "feederBlink"), arm(kFeeder)},
-                  hintAgain("eat", "glassblink")),
-        row::drag(kFeeder, "feeder", "dummy2", {131, 195}, grab("feeder", "eat", 480, Vec2{830, 335}),
-                  {wait(0.5), once("eat", "feederMove"), soundLoop(kDrinking), wait(3.5), praise(), wait(1.5),
-                   loop("eat", "food1"), arm(kFood1)},
-                  hintAgain("eat", "feederBlink")),
-        row::drag(kFood1, "food1", "dummy1", {327, 130}, grab("food1", "eat", 680, Vec2{560, 390}),
-                  {wait(0.5), once("eat", "foodMove1"), soundLoop(kEating), wait(1.5), praise(), wait(1.5),
-                   loop("eat", "food2"), arm(kFood2)},
-                  hintAgain("eat", "food1")),
-        row::drag(kFood2, "food2", "dummy3", {261, 153}, grab("food2", "eat", 805, Vec2{325, 415}),
-                  {wait(0.5), once("eat", "foodMove2"), soundLoop(kEating), wait(1.5), praise(), wait(1.5), ending()},
-                  hintAgain("eat", "food2")),
+        row::drag({.step = kGlass,
+                   .tool = "babyGlass",
+                   .zone = "dummy1",
+                   .home = {487, 165},
+                   .onGrab = grab(Vec2{570, 390}),
+                   .onDrop = {wait(0.5), once("eat", "glassMove"), soundLoop(kDrinking), wait(3.5), praise(), wait(1.5),
+                              arm(kFeeder)}})
+            .hinting("eat", "glassblink")
+            .restingAt(315),
+        row::drag({.step = kFeeder,
+                   .tool = "feeder",
+                   .zone = "dummy2",
+                   .home = {131, 195},
+                   .onGrab = grab(Vec2{830, 335}),
+                   .onDrop = {wait(0.5), once("eat", "feederMove"), soundLoop(kDrinking), wait(3.5), praise(),
+                              wait(1.5), arm(kFood1)}})
+            .hinting("eat", "feederBlink")
+            .restingAt(480),
+        row::drag({.step = kFood1,
+                   .tool = "food1",
+                   .zone = "dummy1",
+                   .home = {327, 130},
+                   .onGrab = grab(Vec2{560, 390}),
+                   .onDrop = {wait(0.5), once("eat", "foodMove1"), soundLoop(kEating), wait(1.5), praise(), wait(1.5),
+                              arm(kFood2)}})
+            .hinting("eat", "food1")
+            .restingAt(680),
+        row::drag({.step = kFood2,
+                   .tool = "food2",
+                   .zone = "dummy3",
+                   .home = {261, 153},
+                   .onGrab = grab(Vec2{325, 415}),
+                   .onDrop = {wait(0.5), once("eat", "foodMove2"), soundLoop(kEating), wait(1.5), praise(), wait(1.5),
+                              ending()}})
+            .hinting("eat", "food2")
+            .restingAt(805),
     };
 }
 
@@ -200,8 +251,7 @@ void GamePlaySceneEating::buildScene() {
 
 // No tool reacts before the jug's hint, 3 s in.
 Script GamePlaySceneEating::openingScript() {
-    return {stopSounds(), sound(kStartVoice), wait(1),  startIdle(), sound(kStartVoice),
-            wait(2),      mainLoop("jug"),    arm(kJug)};
+    return {stopSounds(), sound(kStartVoice), wait(1), startIdle(), sound(kStartVoice), wait(2), arm(kJug)};
 }
 
 std::vector<Script> GamePlaySceneEating::idleScripts() {

@@ -12,7 +12,8 @@ namespace {
 FrameConfig playFrame() {
     FrameConfig c;
     c.number = 4;
-    c.physics = true;
+    c.chromeAtSetUp = true;
+    c.handNudge = FrameConfig::HandNudge::Ease;
     c.interstitial = FrameConfig::Interstitial::OnHomeTap;
     c.homeHandPointerPosition = 1;
     c.homeWithInterScene = true;
@@ -90,7 +91,6 @@ Script GamePlayScenePlay::openingScript() {
             mainOnce("gridIn"),
             sound("sounds/tool/startPlay.mp3"),
             wait(2),
-            pulse("grid/btn1"),
             arm(buttonStep(1)),
             mainLoop("blink")};
 }
@@ -121,7 +121,7 @@ std::vector<StepRow> GamePlayScenePlay::rows() {
     return all;
 }
 
-// One station's life cycle: its button opens it, each ride is a tap on its
+// One station's life cycle: its button pulses until it opens it, each ride is a tap on its
 // object, and after the last ride the child chooses between playing again
 // (back to the first ride at once) and done (the station closes and the next
 // button pulses, or the activity ends).
@@ -132,9 +132,10 @@ std::vector<StepRow> GamePlayScenePlay::stationRows(int n, const Station& statio
     std::vector<StepRow> out;
 
     out.push_back(row::tap(buttonStep(n), button,
-                           {stopActions(button), scaleTo(button, 1.0), wait(0.3), emitterStart(kFlash), hide("grid"),
-                            show(at), wait(1), praise(), wait(1), handAt(first.hand), arm(rideStep(n))})
+                           {wait(0.3), emitterStart(kFlash), hide("grid"), show(at), wait(1), praise(), wait(1),
+                            handAt(first.hand), arm(rideStep(n))})
                       .through("grid")
+                      .pulsing(button)
                       .hidingHand()
                       .runsOn(button));
 
@@ -158,8 +159,7 @@ std::vector<StepRow> GamePlayScenePlay::stationRows(int n, const Station& statio
 
     Script close =
         station.endsActivity ? Script{emitterStart(kFlash)} : Script{emitterStart(kFlash), show("grid"), hide(at)};
-    Script onward =
-        station.endsActivity ? Script{ending()} : Script{pulse(numbered("grid/btn", n + 1)), arm(buttonStep(n + 1))};
+    Script onward = station.endsActivity ? Script{ending()} : Script{arm(buttonStep(n + 1))};
     out.push_back(row::tap(doneStep(n), kDone,
                            Script{disarm(againStep(n)), hide({kAgain, kDone}), wait(0.3)} + close +
                                Script{wait(0.5), praise(), wait(1)} + onward)

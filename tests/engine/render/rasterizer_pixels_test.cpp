@@ -5,8 +5,10 @@
 #include <hwy/targets.h>
 
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "engine/render/Rasterizer.h"
@@ -358,8 +360,10 @@ TEST(RasterizerKernels, EveryVectorTargetAgreesWithTheScalarReference) {
         drawBusyFrame(scalar, seed);
         references.push_back(scalar.frame());
     }
+    std::string checked;
     for (std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
         hwy::SetSupportedTargetsForTest(target);
+        checked += std::string(" ") + vectorTargetName();
         for (std::uint32_t seed : {1u, 2u, 3u}) {
             Rasterizer vector(960, 640, Kernels::Vector);
             drawBusyFrame(vector, seed);
@@ -374,6 +378,8 @@ TEST(RasterizerKernels, EveryVectorTargetAgreesWithTheScalarReference) {
         }
     }
     hwy::SetSupportedTargetsForTest(0);
+    // Which ones ran, for the logs of passes that emulate other vector units.
+    std::printf("vector targets held to the reference:%s\n", checked.c_str());
 }
 
 TEST(RasterizerKernels, TwoRunsGiveIdenticalFrames) {

@@ -23,7 +23,8 @@ Node* box(Node* parent, const std::string& name, Vec2 at, double size) {
 FrameConfig ActivityProbe::probeConfig(bool physics) {
     FrameConfig c;
     c.number = 3;
-    c.physics = physics;
+    c.chromeAtSetUp = physics;
+    if (physics) c.handNudge = FrameConfig::HandNudge::Ease;
     c.trailAgainAfterRows = true;
     return c;
 }

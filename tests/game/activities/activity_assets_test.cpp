@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "ActivityProbe.h"
+#include "activities/ActivitySequence.h"
 #include "app/AssetPaths.h"
 #include "desktop/harness/Harness.h"
 #include "engine/core/Director.h"
 #include "engine/layout/Timeline.h"
 #include "engine/particles/ParticleSystem.h"
 #include "game/activities/ActivityPlay.h"
-#include "screens/ActivitySequence.h"
 
 using namespace cue;
 
@@ -44,59 +44,65 @@ private:
         for (const Script* s : {&row.onTap, &row.onGrab, &row.onDrop, &row.rub.onContact, &row.rub.onStep,
                                 &row.rub.onFinal, &row.onRubDone, &row.onLetGo, &row.onHome, &row.onEach, &row.onLast})
             checkScript(*s, where);
+        checkScript(hintCues(row.hint), where);
         for (std::size_t i = 0; i < row.items.size(); ++i) {
             const CountedItem& item = row.items[i];
             const std::string at = where + " item " + std::to_string(i + 1);
             if (!item.node.empty()) checkNode(item.node, at);
             for (const Script* s : {&item.onGrab, &item.onDone, &item.onHome}) checkScript(*s, at);
+            checkScript(hintCues(item.hint), at);
         }
     }
 
+    // What the frame plays for a hint, as the cues that name the same things.
+    static Script hintCues(const StepHint& hint) {
+        Script cues;
+        if (!hint.pulse.empty()) cues.push_back(pulse(hint.pulse));
+        if (!hint.timeline.empty()) cues.push_back(loop(hint.timeline, hint.animation));
+        if (!hint.timeline.empty() && hint.restFrame) cues.push_back(pause(hint.timeline, *hint.restFrame));
+        return cues;
+    }
+
     void checkScript(const Script& script, const std::string& where) {
-        using K = Cue::Kind;
         for (const Cue& c : script) {
-            switch (c.kind) {
-                case K::Play:
-                case K::PauseAt:
-                    checkTimeline(c, where);
-                    break;
-                case K::Sound:
-                    checkFile(c.name, where);
-                    break;
-                case K::RandomSound:
-                    for (int line = 0; line < c.value; ++line) checkFile(c.name + std::to_string(line) + ".mp3", where);
-                    break;
-                case K::Praise:
-                    for (int line = 0; line < frame_.config().praiseLines; ++line)
-                        checkFile(frame_.config().praiseVoices + std::to_string(line) + ".mp3", where);
-                    break;
-                case K::EmitterStart:
-                case K::EmitterStop:
-                    for (const std::string& path : c.nodes) checkEmitter(path, where);
-                    break;
-                case K::Texture:
-                    checkFile(c.name, where);
-                    for (const std::string& path : c.nodes) checkNode(path, where);
-                    break;
-                case K::RunOn:
-                    for (const std::string& path : c.nodes) checkNode(path, where);
-                    checkScript(c.nested, where);
-                    break;
-                default:
-                    for (const std::string& path : c.nodes) checkNode(path, where);
+            if (const auto* play = c.as<cues::Play>()) checkAnimation(*play, where);
+            if (const auto* pause = c.as<cues::PauseAt>()) checkFrame(*pause, where);
+            if (const auto* sound = c.as<cues::Sound>()) checkFile(sound->file, where);
+            if (const auto* lines = c.as<cues::RandomSound>())
+                for (int line = 0; line < lines->count; ++line)
+                    checkFile(lines->folder + std::to_string(line) + ".mp3", where);
+            if (c.as<cues::Praise>())
+                for (int line = 0; line < frame_.config().praiseLines; ++line)
+                    checkFile(frame_.config().praiseVoices + std::to_string(line) + ".mp3", where);
+            if (const auto* picture = c.as<cues::Texture>()) checkFile(picture->picture, where);
+            if (const auto* nested = c.as<cues::RunOn>()) checkScript(nested->script, where);
+            for (const std::string& path : c.nodes) {
+                if (c.as<cues::Emitter>())
+                    checkEmitter(path, where);
+                else
+                    checkNode(path, where);
             }
         }
     }
 
-    void checkTimeline(const Cue& c, const std::string& where) {
-        engine::Timeline* t = frame_.timeline(c.name);
-        if (!t) return miss(where + ": no timeline \"" + c.name + "\"");
-        if (c.kind == Cue::Kind::Play && !t->hasAnimation(c.animation))
-            miss(where + ": timeline \"" + c.name + "\" (" + t->data().file + ") has no animation \"" + c.animation +
-                 "\"");
-        if (c.kind == Cue::Kind::PauseAt && (c.value < 0 || c.value > t->data().duration))
-            miss(where + ": timeline \"" + c.name + "\" (" + t->data().file + ") has no frame " +
-                 std::to_string(c.value) + " (it ends at " + std::to_string(t->data().duration) + ")");
+    engine::Timeline* timeline(const std::string& name, const std::string& where) {
+        engine::Timeline* t = frame_.timeline(name);
+        if (!t) miss(where + ": no timeline \"" + name + "\"");
+        return t;
+    }
+
+    void checkAnimation(const cues::Play& play, const std::string& where) {
+        engine::Timeline* t = timeline(play.timeline, where);
+        if (t && !t->hasAnimation(play.animation))
+            miss(where + ": timeline \"" + play.timeline + "\" (" + t->data().file + ") has no animation \"" +
+                 play.animation + "\"");
+    }
+
+    void checkFrame(const cues::PauseAt& pause, const std::string& where) {
+        engine::Timeline* t = timeline(pause.timeline, where);
+        if (t && (pause.frame < 0 || pause.frame > t->data().duration))
+            miss(where + ": timeline \"" + pause.timeline + "\" (" + t->data().file + ") has no frame " +
+                 std::to_string(pause.frame) + " (it ends at " + std::to_string(t->data().duration) + ")");
     }
 
     void checkNode(const std::string& path, const std::string& where) {
@@ -143,14 +149,17 @@ TEST(AssetCheckOfAProbe, ReportsEveryMissingName) {
     addGameSearchPaths(engine::Director::instance().files());
     auto* probe = createActivityLayer<ActivityProbe>();
     ASSERT_NE(probe, nullptr);
-    probe->use({row::tap(1, "nope", {show("btn"), pause("main", 3), sound("sounds/none.mp3")}),
-                row::rub(2, "btn", "tool", "zone", {}, {}, {}, {emitterStart("btn")}, {}),
-                row::countedTaps(3, "btn", {{"toy21", {}, {}, {texture("btn", "none.png")}, {}}})});
+    probe->use(
+        {row::tap(1, "nope", {show("btn"), pause("main", 3), sound("sounds/none.mp3")}),
+         row::rub({.step = 2, .touched = "btn", .tool = "tool", .zone = "zone", .onRubDone = {emitterStart("btn")}})
+             .pulsing("nope2"),
+         row::countedTaps(3, "btn", {{.node = "toy21", .onDone = {texture("btn", "none.png")}}})});
     const std::vector<std::string> expected{
         "step 1: no node \"nope\"",
         "step 1: no timeline \"main\"",
         "step 1: no file \"sounds/none.mp3\"",
         "step 2: \"btn\" is no particle emitter",
+        "step 2: no node \"nope2\"",
         "step 3 item 1: no node \"toy21\"",
         "step 3 item 1: no file \"none.png\"",
     };

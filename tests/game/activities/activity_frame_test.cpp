@@ -96,8 +96,13 @@ TEST_F(FrameRows, ACountedStepTakesItsItemsInAnyOrderPastSixteen) {
     std::vector<CountedItem> toys;
     int each = 0, last = 0;
     for (int t = 1; t <= 20; ++t)
-        toys.push_back({"toy" + std::to_string(t), ActivityProbe::toyAt(t), {}, {hide("toy" + std::to_string(t))}, {}});
-    probe->use({row::countedDrags(kStep, "", "zone", toys, {}, {run([&] { ++each; })}, {run([&] { ++last; })})});
+        toys.push_back({.node = "toy" + std::to_string(t),
+                        .home = ActivityProbe::toyAt(t),
+                        .onDone = {hide("toy" + std::to_string(t))}});
+    probe->use({row::countedDrags(
+        {.step = kStep, .zone = "zone", .items = toys, .onEach = {run([&] { ++each; })}, .onLast = {run([&] {
+                                                                                             ++last;
+                                                                                         })}})});
     probe->runNow(armItems(kStep, 1, 20));
     EXPECT_FALSE(probe->isArmed(kStep, 99)) << "an item past the end is only not armed";
 
@@ -126,8 +131,15 @@ TEST_F(FrameRows, ARubFliesToItsReleaseHomeOrItsCompletionHomeAndRunsItsEmitter)
     cues.onStep = {opacityBy({"twin1/baby", "twin2/baby"}, -10)};
     cues.onFinal = {opacityTo("twin1/baby", 0)};
     int done = 0, home = 0;
-    probe->use({row::rub(1, "btn", "tool", "zone", {500, 100}, {show("tool")}, cues, {run([&] { ++done; })},
-                         {run([&] { ++home; })})
+    probe->use({row::rub({.step = 1,
+                          .touched = "btn",
+                          .tool = "tool",
+                          .zone = "zone",
+                          .home = {500, 100},
+                          .onGrab = {show("tool")},
+                          .cues = cues,
+                          .onRubDone = {run([&] { ++done; })},
+                          .onHome = {run([&] { ++home; })}})
                     .doneAt({900, 40})
                     .withEmitter("spark")
                     .lettingGo({hide("twin1")})});
@@ -160,49 +172,52 @@ TEST_F(FrameRows, ARubFliesToItsReleaseHomeOrItsCompletionHomeAndRunsItsEmitter)
     EXPECT_EQ(home, 1) << "a completed rub is no release";
 }
 
-TEST_F(FrameRows, AHomeScriptOnTheLayerSurvivesAGrabThatStopsTheTool) {
-    for (bool onLayer : {false, true}) {
-        SCOPED_TRACE(onLayer ? "on the layer" : "on the tool");
-        StepRow spoon = row::drag(1, "tool", "zone", {500, 100}, {}, {}, {wait(0.2), hide("btn")});
-        spoon.homeOnLayer = onLayer;
-        probe->use({spoon});
-        probe->armStep(1);
-        n("btn")->setVisible(true);
-        h.drag(centre("tool"), Vec2{300, 500}, 0.2);
-        EXPECT_FALSE(h.settings().getBool("touchState", true));
-        n("tool")->stopAllActions();  // the spoon's grab does this
-        h.wait(0.5);
-        EXPECT_EQ(!n("btn")->isVisible(), onLayer);
-        EXPECT_EQ(h.settings().getBool("touchState", false), onLayer) << "the gate opens only if the script ran";
-    }
+// The let-go's moments are timed on the layer: a cue that stops the tool's
+// actions (a shake stopped, the tool's own timeline) stops its flight, but
+// the landing, the hint after it and the gate still come on time.
+TEST_F(FrameRows, TheLandingAndTheHintSurviveACueThatStopsTheTool) {
+    probe->use({row::drag({.step = 1, .tool = "tool", .zone = "zone", .home = {500, 100}, .onHome = {hide("btn")}})
+                    .pulsing("toy1")});
+    probe->armStep(1);
+    n("btn")->setVisible(true);
+    h.drag(centre("tool"), Vec2{300, 500}, 0.2);
+    EXPECT_FALSE(h.settings().getBool("touchState", true));
+    EXPECT_EQ(n("toy1")->runningActionCount(), 0) << "the hint stopped at the grab";
+    n("tool")->stopAllActions();
+    h.wait(0.25);
+    EXPECT_FALSE(n("btn")->isVisible()) << "landed";
+    EXPECT_FALSE(h.settings().getBool("touchState", true)) << "closed until the hint is back";
+    h.wait(0.2);
+    EXPECT_EQ(n("toy1")->runningActionCount(), 1) << "the hint again";
+    EXPECT_TRUE(h.settings().getBool("touchState", false));
 }
 
 // A child who lets a tool go and takes it again at once holds the tool: the
-// flight home stops, and the home script (the hint that would start over the
-// finger) does not run; the gate opens as that script would have opened it.
-// The next let-go flies home and runs the script as usual.
+// flight home stops, and neither the landing's script nor the hint runs;
+// the gate opens as the landing would have opened it. The next let-go
+// flies home and runs them as usual.
 TEST_F(FrameRows, ATakeDuringTheFlightHomeKeepsTheToolInTheHand) {
-    for (bool onLayer : {false, true}) {
-        SCOPED_TRACE(onLayer ? "home script on the layer" : "home script on the tool");
-        StepRow tool = row::drag(1, "tool", "zone", {500, 100}, {}, {}, {wait(0.2), hide("btn")});
-        tool.homeOnLayer = onLayer;
-        probe->use({tool});
-        probe->armStep(1);
-        n("btn")->setVisible(true);
-        h.drag(centre("tool"), Vec2{300, 500}, 0.2);
-        h.wait(0.1);  // halfway home
-        h.down(centre("tool"));
-        EXPECT_TRUE(h.settings().getBool("touchState", false));
-        for (int i = 1; i <= 15; ++i) h.move(Vec2{300.0 + i, 450});
-        EXPECT_EQ(n("tool")->position(), (Vec2{315, 450})) << "the tool follows the finger";
-        EXPECT_TRUE(n("btn")->isVisible()) << "the home script ran under the finger";
-        EXPECT_TRUE(probe->isDragging(1));
-        h.up(Vec2{315, 450});
-        h.wait(0.5);
-        EXPECT_EQ(n("tool")->position(), (Vec2{500, 100}));
-        EXPECT_FALSE(n("btn")->isVisible());
-        EXPECT_TRUE(h.settings().getBool("touchState", false));
-    }
+    probe->use({row::drag({.step = 1, .tool = "tool", .zone = "zone", .home = {500, 100}, .onHome = {hide("btn")}})
+                    .pulsing("toy1")});
+    probe->armStep(1);
+    n("btn")->setVisible(true);
+    h.drag(centre("tool"), Vec2{300, 500}, 0.2);
+    h.wait(0.1);  // halfway home
+    const Vec2 halfway = n("tool")->position();
+    h.down(centre("tool"));
+    EXPECT_EQ(n("tool")->position(), halfway) << "no jump";
+    EXPECT_TRUE(h.settings().getBool("touchState", false));
+    for (int i = 1; i <= 15; ++i) h.move(Vec2{300.0 + i, 450});
+    EXPECT_EQ(n("tool")->position(), (Vec2{315, 450})) << "the tool follows the finger";
+    EXPECT_TRUE(n("btn")->isVisible()) << "the landing's script ran under the finger";
+    EXPECT_EQ(n("toy1")->runningActionCount(), 0) << "the hint started under the finger";
+    EXPECT_TRUE(probe->isDragging(1));
+    h.up(Vec2{315, 450});
+    h.wait(0.5);
+    EXPECT_EQ(n("tool")->position(), (Vec2{500, 100}));
+    EXPECT_FALSE(n("btn")->isVisible());
+    EXPECT_EQ(n("toy1")->runningActionCount(), 1);
+    EXPECT_TRUE(h.settings().getBool("touchState", false));
 }
 
 TEST_F(FrameRows, TheHookBeforeTheEndingRunsBeforeThePopup) {

@@ -44,3 +44,55 @@ TEST(LeavingAnActivity, ASoundAStepStartsDuringTheFadeStaysBehind) {
         EXPECT_EQ(still, "");
     }
 }
+
+namespace {
+// The effects played from the switch to the menu on.
+std::string heardAfterTheSwitch(harness::Harness& h) {
+    const auto trace = h.trace();
+    std::size_t from = trace.size();
+    while (from > 0 && trace[from - 1]["ev"] != "switch") --from;
+    std::string heard;
+    for (std::size_t i = from; i < trace.size(); ++i)
+        if (trace[i]["ev"] == "effect" && trace[i]["op"] == "play") heard += trace[i]["file"].get<std::string>() + " ";
+    return heard;
+}
+}  // namespace
+
+// Home tapped in the last moments before the ending: the popup comes up in
+// the half second before the switch, and its own fanfare, half a second
+// later, does not follow the child into the menu's fade.
+TEST(LeavingAnActivity, ThePopupReachedJustBeforeHomeKeepsItsSoundToItself) {
+    ActivityPlay p(1);
+    p.playUntilTaken(10);  // the glass: the ending comes 6.5 s after the drop
+    const double dropped = p.takes().back().t;
+    p.h().wait(dropped + 6.2 - p.h().time());
+    EXPECT_FALSE(p.hasPopup());
+    p.h().tap("home");
+    ASSERT_TRUE(p.h().expectScene("MainMenu", 3));
+    EXPECT_EQ(heardAfterTheSwitch(p.h()), "");
+}
+
+// A second home tap while the first is on its way asks the host for no
+// second interstitial (a load and a show of kind 2), and switches once.
+TEST(LeavingAnActivity, ASecondHomeTapAsksForNoSecondInterstitial) {
+    ActivityPlay p(4);  // the playground asks for one at its home tap
+    p.h().wait(4);
+    const std::size_t before = p.h().trace().size();
+    p.h().tap("home");
+    p.h().wait(0.27);
+    p.h().tap("home");
+    p.h().wait(3);
+    const auto trace = p.h().trace();
+    int loads = 0, shows = 0, switches = 0;
+    for (std::size_t i = before; i < trace.size() && switches == 0; ++i) {
+        const auto& e = trace[i];
+        if (e["ev"] == "switch") ++switches;
+        if (e["ev"] == "host" && e["arg"] == 2) {
+            loads += e["method"] == "loadAd";
+            shows += e["method"] == "showAd";
+        }
+    }
+    EXPECT_EQ(shows, 1);
+    EXPECT_EQ(loads, 2) << "the tap's, and the menu's own as it is made";
+    EXPECT_EQ(p.h().trace("switch").size(), 2u) << "into the playground, then to the menu once";
+}

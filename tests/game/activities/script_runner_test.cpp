@@ -8,7 +8,7 @@
 
 #include "ActivityProbe.h"
 #include "app/AssetPaths.h"
-#include "app/Music.h"
+#include "base/Music.h"
 #include "desktop/harness/Harness.h"
 #include "engine/base/Random.h"
 #include "engine/core/Director.h"

@@ -3,7 +3,7 @@
 // (its host's device id, its addresses) reaches the next one.
 #include <gtest/gtest.h>
 
-#include "app/GameSession.h"
+#include "base/GameSession.h"
 #include "engine/core/Director.h"
 #include "game/screens/ShellRun.h"
 #include "promotion/Promotion.h"

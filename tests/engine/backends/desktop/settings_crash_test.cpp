@@ -11,9 +11,12 @@
 
 #include <chrono>
 #include <random>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/backends/desktop/XmlSettingsBackend.h"
+#include "support/BuiltProgram.h"
 #include "support/LogCatcher.h"
 #include "support/ScratchFolder.h"
 #include "support/settings_burst.h"
@@ -34,12 +37,13 @@ Writer startWriter(const std::string& folder) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
-    std::string program = CRADLEKIN_SETTINGS_WRITER;
-    std::string mode = "burst";
-    std::string dir = folder;
-    char* argv[] = {program.data(), mode.data(), dir.data(), nullptr};
+    std::vector<std::string> args = test::builtProgramArgs(CRADLEKIN_SETTINGS_WRITER);
+    args.insert(args.end(), {"burst", folder});
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
     Writer writer;
-    if (posix_spawn(&writer.pid, program.c_str(), &actions, nullptr, argv, environ) != 0) writer.pid = -1;
+    if (posix_spawn(&writer.pid, argv[0], &actions, nullptr, argv.data(), environ) != 0) writer.pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     ::close(fds[1]);
     writer.output = fds[0];

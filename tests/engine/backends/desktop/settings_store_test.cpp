@@ -12,6 +12,7 @@
 #include "engine/backends/desktop/XmlSettingsBackend.h"
 #include "engine/base/Trace.h"
 #include "engine/services/Settings.h"
+#include "support/BuiltProgram.h"
 #include "support/LogCatcher.h"
 #include "support/ScratchFolder.h"
 #include "support/TraceRecorder.h"
@@ -169,7 +170,7 @@ TEST_F(SettingsStoreTest, FailedSaveIsLoggedAndLeavesNoTemporaryBehind) {
 }
 
 TEST_F(SettingsStoreTest, ProcessEndedWithExitStillSavesItsLastChanges) {
-    const std::string command = std::string("'") + CRADLEKIN_SETTINGS_WRITER + "' exit '" + folder.path() + "'";
+    const std::string command = test::builtProgramCommand(CRADLEKIN_SETTINGS_WRITER) + " exit '" + folder.path() + "'";
     const int status = std::system(command.c_str());
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << command;
     auto store = open();

@@ -3,8 +3,12 @@
 // release elsewhere, the switch, and the faults the game must not have (an
 // item picked during a glide, a quick switch back, hidden page buttons).
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <regex>
 #include <set>
@@ -379,4 +383,55 @@ TEST(DressUp, ThePageButtonsDoNothingWhileThePanelIsHidden) {
     EXPECT_EQ(p.scene()->currentPage(), 1);
     p.h().tap("btn1");
     EXPECT_EQ(shownThumbnails(p), itemsOf(0, 4));
+}
+
+// A layout whose "selecItem" is a plain node (no sprite): the game says so
+// and carries the item on a sprite of its own, kept in the layout, so the
+// pick, the carry and the put-on work as usual.
+TEST(DressUp, ALayoutWhoseFloatingItemIsNoSpriteStillCarriesTheItem) {
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("dressup-plain-item-" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    const fs::path source = fs::canonical(CRADLEKIN_ASSETS);
+    for (const auto& entry : fs::recursive_directory_iterator(source)) {
+        const fs::path copy = folder / fs::relative(entry.path(), source);
+        if (entry.is_directory()) {
+            fs::create_directories(copy);
+        } else if (entry.path().filename() != "DressUp.csb") {
+            fs::create_symlink(entry.path(), copy);
+        } else {
+            std::ifstream in(entry.path());
+            nlohmann::json layout = nlohmann::json::parse(in);
+            std::function<void(nlohmann::json&)> plain = [&](nlohmann::json& n) {
+                if (n.value("name", "") == "selecItem") {
+                    n["type"] = "Node";
+                    n.erase("tex");
+                }
+                if (n.contains("children"))
+                    for (auto& child : n["children"]) plain(child);
+            };
+            plain(layout["root"]);
+            std::ofstream(copy) << layout.dump();
+        }
+    }
+    {
+        harness::Options options;
+        options.assets = folder.string();
+        DressUpPlay p(options);
+        bool said = false;
+        for (const auto& problem : p.h().assetProblems()) said = said || problem.find("selecItem") != std::string::npos;
+        EXPECT_TRUE(said);
+
+        p.pick(0, 2);
+        auto* item = dynamic_cast<engine::Sprite*>(p.node("selecItem"));
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(item->isVisible());
+        EXPECT_EQ(item->textureName(), "DressUp/item_0/small/2.png");
+        p.h().step();  // the pool drained: the sprite is still the layout's
+        p.carryOntoBaby();
+        p.h().wait(0.5);
+        EXPECT_EQ(p.skinPicture(Figure::BoyFront, "upperDress"), "DressUp/item_0/2.png");
+        EXPECT_FALSE(item->isVisible());
+    }
+    fs::remove_all(folder);
 }

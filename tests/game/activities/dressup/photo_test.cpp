@@ -139,8 +139,74 @@ TEST(DressUpPhoto, AnOpenExitDialogStaysOutOfThePhotoAndOpenAfterIt) {
     EXPECT_EQ(dialog(*shot), 0);
     EXPECT_GT(look(*shot).skin, 4000) << "the baby's face";
 
-    ASSERT_NE(p.scene()->exitDialog(), nullptr);
-    EXPECT_TRUE(p.scene()->exitDialog()->isVisible());
-    EXPECT_TRUE(p.scene()->exitDialog()->isShown());
+    auto* exitDialog = dynamic_cast<exitMenu*>(p.scene()->exitDialog());
+    ASSERT_NE(exitDialog, nullptr);
+    EXPECT_TRUE(exitDialog->isVisible());
+    EXPECT_TRUE(exitDialog->isShown());
     EXPECT_TRUE(p.h().settings().getBool("exitVisible", false));
+}
+
+namespace {
+// The photo the camera saves, as the pixels of the file.
+std::vector<std::uint8_t> photoPixels(DressUpPlay& p) {
+    std::optional<engine::Image> shot =
+        engine::loadImage((fs::path(p.h().dataFolder()) / GamePlaySceneDressUp::kPhotoFile).string());
+    return shot ? shot->rgba : std::vector<std::uint8_t>{};
+}
+}  // namespace
+
+// An item let go a moment before the camera tap is still on its way (onto
+// the baby, or back to its rest place): it is no part of the room. The photo
+// is the one taken with the item hidden by hand, and the item glides on.
+TEST(DressUpPhoto, AnItemStillGlidingStaysOutOfThePhoto) {
+    struct Case {
+        const char* what;
+        bool ontoTheBaby;
+    };
+    for (const Case& c : {Case{"dropped on the baby", true}, Case{"let go elsewhere", false}}) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::uint8_t> photos[2];
+        for (bool hiddenByHand : {false, true}) {
+            DressUpPlay p;
+            p.pick(0, 2);
+            if (c.ontoTheBaby) {
+                p.carryOntoBaby();
+            } else {
+                p.h().move(engine::Vec2{600, 500});
+                p.h().up(engine::Vec2{600, 500});
+            }
+            p.h().wait(0.1);
+            engine::Node* item = p.node("selecItem");
+            ASSERT_TRUE(item->isVisible()) << "still on its way";
+            if (hiddenByHand) item->setVisible(false);
+            p.h().tap("camera");
+            photos[hiddenByHand] = photoPixels(p);
+            if (!hiddenByHand) EXPECT_TRUE(item->isVisible()) << "shown again after the photo";
+            p.h().wait(1);
+            EXPECT_FALSE(item->isVisible()) << "and hidden as it lands";
+        }
+        ASSERT_FALSE(photos[0].empty());
+        EXPECT_TRUE(photos[0] == photos[1]) << "the photo shows the item";
+    }
+}
+
+// A switch moves the babies for two seconds, and the room is half empty
+// meanwhile: a camera tap then waits for the switch, and the photo shows the
+// baby switched to in the room.
+TEST(DressUpPhoto, ACameraTapDuringASwitchWaitsForTheBabies) {
+    DressUpPlay p;
+    p.h().tap("select1");
+    p.h().wait(0.3);
+    p.h().tap("camera");
+    EXPECT_TRUE(p.h().trace("capture").empty()) << "not while the babies move";
+    p.h().wait(2);
+    auto captures = p.h().trace("capture");
+    ASSERT_EQ(captures.size(), 1u);
+    std::optional<engine::Image> shot =
+        engine::loadImage((fs::path(p.h().dataFolder()) / GamePlaySceneDressUp::kPhotoFile).string());
+    ASSERT_TRUE(shot);
+    EXPECT_GT(look(*shot).skin, 4000) << "the baby's face";
+    EXPECT_EQ(look(*shot).girlRings + look(*shot).boyRings, 0) << "no switch button";
+    EXPECT_TRUE(p.node("select2")->isVisible()) << "the interface of the girl is back";
+    EXPECT_TRUE(p.h().settings().getBool("touchState", false));
 }

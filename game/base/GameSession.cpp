@@ -1,4 +1,4 @@
-#include "app/GameSession.h"
+#include "base/GameSession.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Director.h"

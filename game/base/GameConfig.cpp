@@ -1,6 +1,6 @@
-#include "app/GameConfig.h"
+#include "base/GameConfig.h"
 
-#include "app/BuildSettings.h"
+#include "base/BuildSettings.h"
 
 GameConfig GameConfig::fromBuild() {
     return {build::kPromoBannerUrl, build::kPromoMoreAppsUrl, build::kPrivacyUrl, build::kSisterAppUrl};

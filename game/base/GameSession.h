@@ -12,7 +12,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "app/GameConfig.h"
+#include "base/GameConfig.h"
 
 class GameSession {
 public:

@@ -1,6 +1,6 @@
-#include "app/Music.h"
+#include "base/Music.h"
 
-#include "app/Keys.h"
+#include "base/Keys.h"
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Shorthands.h"

@@ -2,7 +2,7 @@
 // The interstitial wait screen: a short hidden cover over a layer while the
 // host is asked to load and then show a full-screen advertisement (kind 2).
 // The splash and the activity scenes carry one of these beside their layer.
-#include "app/Music.h"
+#include "base/Music.h"
 
 namespace engine {
 class Layer;

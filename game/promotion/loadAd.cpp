@@ -1,6 +1,6 @@
-#include "screens/loadAd.h"
+#include "promotion/loadAd.h"
 
-#include "app/Keys.h"
+#include "base/Keys.h"
 #include "engine/actions/ProgressTo.h"
 #include "engine/actions/Shorthands.h"
 #include "engine/base/Log.h"

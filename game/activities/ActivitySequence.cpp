@@ -1,4 +1,4 @@
-#include "screens/ActivitySequence.h"
+#include "activities/ActivitySequence.h"
 
 #include <array>
 
