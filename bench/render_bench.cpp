@@ -22,6 +22,8 @@
 #include <vector>
 
 #include "FrameFloor.h"
+#include "PixmanFrame.h"
+#include "QuadRecorder.h"
 #include "engine/base/Log.h"
 #include "engine/core/Director.h"
 #include "engine/particles/ParticleSystem.h"
@@ -58,17 +60,6 @@ Image gradient(int width, int height, int hue) {
         }
     return image;
 }
-
-// Every quad of one frame, as the scene handed them over.
-class QuadRecorder : public Renderer {
-public:
-    void beginFrame(Color3) override { quads.clear(); }
-    void drawQuad(const Quad& quad) override { quads.push_back(quad); }
-    void endFrame() override {}
-    Image readPixels() override { return {}; }
-    Size outputSize() const override { return {kWidth, kHeight}; }
-    std::vector<Quad> quads;
-};
 
 // The benchmark scene in a fresh director, drawn with a rasterizer; the
 // pictures are also kept with straight alpha, for SDL.
@@ -130,13 +121,14 @@ public:
     Rasterizer& rasterizer() { return *rasterizer_; }
     std::size_t particleCount() const { return particleCount_; }
     // The quads of the current frame.
-    std::vector<Quad> quads() {
-        QuadRecorder recorder;
+    bench::RecordedFrame recorded() {
+        bench::QuadRecorder recorder;
         Director::instance().setRenderer(&recorder);
         Director::instance().render();
         Director::instance().setRenderer(rasterizer_.get());
-        return recorder.quads;
+        return recorder.frame;
     }
+    std::vector<Quad> quads() { return recorded().quads; }
     const Image& straight(const Texture* texture) const { return straight_.at(texture); }
 
 private:
@@ -288,6 +280,21 @@ BENCHMARK(BM_ReferenceFrameSdlSoftware)
     ->Arg(4 * kReferenceSprites)
     ->Arg(20 * kReferenceSprites)
     ->Unit(benchmark::kMillisecond);
+
+// The same quads drawn by pixman, the standing peer (PixmanFrame.h).
+void BM_ReferenceFramePixman(benchmark::State& state) {
+    FrameScene scene(int(state.range(0)));
+    const bench::RecordedFrame frame = scene.recorded();
+    bench::PixmanFrame pixman(kWidth, kHeight);
+    pixman.prepare(frame);
+    timedLoop(state, [&] { pixman.draw(frame); });
+    if (const char* folder = std::getenv("CRADLEKIN_BENCH_FRAMES")) {
+        scene.render();
+        savePng(scene.rasterizer().frame(), std::string(folder) + "/reference-rasterizer.png");
+        savePng(pixman.pixels(), std::string(folder) + "/reference-pixman.png");
+    }
+}
+BENCHMARK(BM_ReferenceFramePixman)->Arg(kReferenceSprites)->Unit(benchmark::kMillisecond);
 
 template <class Op>
 double medianMilliseconds(Op op, int runs) {

@@ -64,10 +64,14 @@ int gameKey(SDL_Keycode key) {
     }
 }
 
-void updateFrameSize(SDL_Window* window) {
+// The view follows the window (touches map through it); so does the drawn
+// frame when the window draws at its own size.
+void updateFrameSize(SDL_Window* window, engine::Rasterizer* drawnAtWindowSize) {
     int w = 0, h = 0;
     SDL_GetWindowSize(window, &w, &h);
-    if (w > 0 && h > 0) engine::Director::instance().setFrameSize({static_cast<double>(w), static_cast<double>(h)});
+    if (w <= 0 || h <= 0) return;
+    engine::Director::instance().setFrameSize({static_cast<double>(w), static_cast<double>(h)});
+    if (drawnAtWindowSize) drawnAtWindowSize->setOutputSize(w, h);
 }
 
 }  // namespace
@@ -99,7 +103,8 @@ std::unique_ptr<Window> Window::open(int width, int height, std::string& why) {
     }
     self->presenter_ = engine::SdlFramePresenter::create(self->window_, why);
     if (!self->presenter_) return nullptr;
-    // The frame keeps the design size; the presenter stretches it to the window.
+    // The frame keeps the design size (unless asked to draw at the window's);
+    // the presenter stretches it to the window.
     self->renderer_ = std::make_unique<engine::Rasterizer>(width, height);
     self->renderer_->setPresenter(
         [presenter = self->presenter_.get(), first = true](const engine::Image& frame) mutable {
@@ -112,6 +117,11 @@ std::unique_ptr<Window> Window::open(int width, int height, std::string& why) {
     return self;
 }
 
+void Window::drawAtWindowSize() {
+    drawAtWindowSize_ = true;
+    updateFrameSize(window_, renderer_.get());
+}
+
 Window::~Window() {
     renderer_.reset();
     presenter_.reset();
@@ -122,7 +132,8 @@ Window::~Window() {
 void Window::pumpEvents(harness::Harness& harness) {
     using Kind = engine::InputEvent::Kind;
     auto& director = engine::Director::instance();
-    updateFrameSize(window_);
+    engine::Rasterizer* resized = drawAtWindowSize_ ? renderer_.get() : nullptr;
+    updateFrameSize(window_, resized);
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -159,7 +170,7 @@ void Window::pumpEvents(harness::Harness& harness) {
                 else if (e.window.event == SDL_WINDOWEVENT_RESTORED && !director.isAnimating())
                     harness.foreground();
                 else if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-                    updateFrameSize(window_);
+                    updateFrameSize(window_, resized);
                 break;
             default:
                 break;

@@ -29,6 +29,10 @@ public:
 
     // Draws the game's frames; each finished one is shown in the window.
     engine::Rasterizer& renderer() { return *renderer_; }
+    // From the next frame on, frames are drawn at the window's own size (and
+    // follow it as it is resized) instead of at the design size that the
+    // presenter stretches.
+    void drawAtWindowSize();
     // Delivers waiting window events to the game: mouse as touch, Escape and
     // Back as key 6, Backspace as 7, resizes to the frame size, closing as
     // the end of the game (status 0).
@@ -43,6 +47,7 @@ private:
     std::unique_ptr<engine::SdlFramePresenter> presenter_;
     std::unique_ptr<engine::Rasterizer> renderer_;
     bool mouseDown_ = false;
+    bool drawAtWindowSize_ = false;
     bool started_ = false;
     std::chrono::steady_clock::time_point nextStep_;
 };

@@ -119,6 +119,7 @@ int runWindowed(harness::HostOptions o, std::unique_ptr<desktop::Window> window,
     o.run.soundDevice = [] { return std::make_unique<engine::SdlAudioBackend>(); };
     o.run.openUrls = true;
     harness::Harness h(o.run);
+    if (o.drawAtWindowSize) window->drawAtWindowSize();
     h.useRenderer(&window->renderer());
     auto& director = engine::Director::instance();
     director.setRenderEveryFrame(true);

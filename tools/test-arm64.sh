@@ -27,7 +27,7 @@ cmake --build build-arm64 -j "$(nproc)"
 # other targets (SVE2_128 at 16, SVE_256 at 32) and other tails.
 for bytes in 16 32 64 256; do
   out=$(qemu-aarch64 -cpu "max,sve-default-vector-length=$bytes" build-arm64/tests/engine_tests \
-    --gtest_filter='RasterizerKernels.EveryVectorTargetAgreesWithTheScalarReference') || {
+    --gtest_filter='RasterizerKernels.EveryVectorTarget*') || {
     echo "$out"
     echo "test-arm64: the vector kernels differ from the reference at SVE vectors of $bytes bytes" >&2
     exit 1

@@ -53,6 +53,8 @@ std::string usage() {
            "                            (in a window about 10 minutes, then it ends)\n"
            "  --demo                    the engine's demo scene instead of the game\n"
            "  --verbose                 every log line on stderr (default: warnings and errors)\n"
+           "  --draw-at-window-size     a window draws each frame at its own size, not at\n"
+           "                            960 x 640 stretched to it\n"
            "  --help                    this text\n";
 }
 
@@ -135,9 +137,13 @@ CommandLine parseCommandLine(const std::vector<std::string>& args, const std::st
              return preset.has_value();
          }},
     };
-    const std::map<std::string, bool*> flags = {{"--headless", &o.headless}, {"--autoplay", &o.autoplay},
-                                                {"--demo", &o.demo},         {"--verbose", &o.run.verbose},
-                                                {"--help", &o.help},         {"-h", &o.help}};
+    const std::map<std::string, bool*> flags = {{"--headless", &o.headless},
+                                                {"--autoplay", &o.autoplay},
+                                                {"--demo", &o.demo},
+                                                {"--verbose", &o.run.verbose},
+                                                {"--help", &o.help},
+                                                {"-h", &o.help},
+                                                {"--draw-at-window-size", &o.drawAtWindowSize}};
 
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i], value;

@@ -3,7 +3,7 @@
 //   --assets DIR  --data DIR  --headless  --seconds N  --script FILE
 //   --trace FILE  --set KEY=TYPE:VALUE (repeatable)  --host-config FILE
 //   --promo-banner-url URL  --promo-moreapps-url URL  --privacy-url URL
-//   --screenshots DIR  --autoplay  --demo  --verbose  --help
+//   --screenshots DIR  --autoplay  --demo  --verbose  --draw-at-window-size  --help
 // Every option that takes a value also accepts --option=VALUE.
 #include <optional>
 #include <string>
@@ -21,6 +21,10 @@ struct HostOptions {
     std::string screenshots;  // folder for a screenshot every few seconds
     bool autoplay = false;
     bool demo = false;  // the engine's demo scene instead of the game
+    // A window draws each frame at its own size rather than at the design
+    // size stretched by the presenter (sharper, and what a device at its
+    // full resolution costs).
+    bool drawAtWindowSize = false;
     bool help = false;
 };
 

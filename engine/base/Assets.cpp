@@ -1,8 +1,7 @@
 #include "engine/base/Assets.h"
 
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "engine/base/Log.h"
 
@@ -42,10 +41,20 @@ std::optional<std::string> FolderAssetSource::locate(const std::string& relative
 }
 
 std::optional<AssetBytes> FolderAssetSource::read(const std::string& located) {
-    std::ifstream in(located, std::ios::binary);
-    if (!in) return std::nullopt;
-    AssetBytes bytes(std::istreambuf_iterator<char>(in), {});
-    if (in.bad()) return std::nullopt;
+    // One read of the whole file: a baked picture decompresses at memory
+    // speed, so reading it byte by byte would cost more than its pixels.
+    std::FILE* file = std::fopen(located.c_str(), "rb");
+    if (!file) return std::nullopt;
+    AssetBytes bytes;
+    bool ok = std::fseek(file, 0, SEEK_END) == 0;
+    const long size = ok ? std::ftell(file) : -1;
+    ok = size >= 0 && std::fseek(file, 0, SEEK_SET) == 0;
+    if (ok) {
+        bytes.resize(std::size_t(size));
+        ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    }
+    std::fclose(file);
+    if (!ok) return std::nullopt;
     return bytes;
 }
 

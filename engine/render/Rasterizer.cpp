@@ -17,6 +17,8 @@ namespace {
 constexpr double kOnEdge = 1e-7;
 // Fixed-point coordinates keep 16 fraction bits in 32; this leaves room.
 constexpr int kLargestTextureSide = 16384;
+// Larger than any screen; the fixed-point walk keeps its room.
+constexpr int kLargestFrameSide = 16384;
 
 std::uint8_t toByte(double unit) {
     return static_cast<std::uint8_t>(std::lround(std::clamp(unit, 0.0, 1.0) * 255));
@@ -82,8 +84,15 @@ struct Rasterizer::Mapping {
 
 Rasterizer::Rasterizer(int width, int height, Kernels kernels)
     : kernels_(kernels == Kernels::Vector ? vectorSpanKernels() : scalarSpanKernels()) {
-    frame_.width = std::max(1, width);
-    frame_.height = std::max(1, height);
+    setOutputSize(width, height);
+}
+
+void Rasterizer::setOutputSize(int width, int height) {
+    width = std::clamp(width, 1, kLargestFrameSide);
+    height = std::clamp(height, 1, kLargestFrameSide);
+    if (width == frame_.width && height == frame_.height) return;
+    frame_.width = width;
+    frame_.height = height;
     frame_.rgba.assign(std::size_t(frame_.width) * frame_.height * 4, 0);
     for (std::size_t i = 3; i < frame_.rgba.size(); i += 4) frame_.rgba[i] = 255;
 }
@@ -203,6 +212,9 @@ void Rasterizer::rasterize(const Quad& quad, const Mapping& m) {
     const bool unscaled = std::abs(sy) < kExact && std::abs(tx) < kExact && std::abs(std::abs(sx) - 1) < kExact &&
                           std::abs(std::abs(ty) - 1) < kExact;
     const bool rowByRow = unscaled && sx > 0;
+    // Stretched but neither turned nor slanted, exactly: each row samples the
+    // same texel columns, and the rows go to the separable kernel in blocks.
+    if (!unscaled && sy == 0 && tx == 0) return stretchUpright(quad, m, walk, mod, mode);
 
     for (int y = m.firstRow; y < m.endRow; ++y) {
         const auto [first, end] = m.span(y, width);
@@ -225,6 +237,50 @@ void Rasterizer::rasterize(const Quad& quad, const Mapping& m) {
         else
             kernels_.bilinear(dst, end - first, walk, mod, mode);
     }
+}
+
+// The coordinates are worked out per row exactly as the general walk works
+// them out, so the pixels are the same; rows whose span or start differs
+// from the block's (none, for an exactly upright quad) start a new block.
+void Rasterizer::stretchUpright(const Quad& quad, const Mapping& m, const TextureWalk& walk, Modulation mod,
+                                SpanBlend mode) {
+    auto* frame = reinterpret_cast<std::uint32_t*>(frame_.rgba.data());
+    const int width = frame_.width;
+    const Rect& src = quad.source;
+    UprightStretch job;
+    job.texels = walk.texels;
+    job.stride = walk.stride;
+    job.minX = walk.minX, job.maxX = walk.maxX, job.minY = walk.minY, job.maxY = walk.maxY;
+    job.ds = walk.ds;
+    job.dstStride = width;
+    int blockFirst = 0;
+    auto flush = [&] {
+        if (rowStarts_.empty()) return;
+        job.t = rowStarts_.data();
+        job.rows = int(rowStarts_.size());
+        kernels_.stretch(job, mod, mode);
+        rowStarts_.clear();
+    };
+    rowStarts_.clear();
+    for (int y = m.firstRow; y < m.endRow; ++y) {
+        const auto [first, end] = m.span(y, width);
+        if (first >= end) {
+            flush();
+            continue;
+        }
+        const double cx = first + 0.5, cy = y + 0.5;
+        const std::int32_t s = toFixed(src.x + (m.a0 + m.ax * cx + m.ay * cy) * src.width);
+        const std::int32_t t = toFixed(src.y + (m.b0 + m.bx * cx + m.by * cy) * src.height);
+        if (!rowStarts_.empty() && (first != blockFirst || end - first != job.count || s != job.s)) flush();
+        if (rowStarts_.empty()) {
+            blockFirst = first;
+            job.dst = frame + std::size_t(y) * width + first;
+            job.count = end - first;
+            job.s = s;
+        }
+        rowStarts_.push_back(t);
+    }
+    flush();
 }
 
 }  // namespace engine

@@ -7,9 +7,13 @@
 //
 // Upright pictures at their own size are sampled nearest (and copied row by
 // row when opaque); turned or stretched ones are sampled bilinearly, as a
-// player expects of a picture in a stretched window.
+// player expects of a picture in a stretched window. Upright stretched ones
+// (most of a frame drawn larger than the design size) take the separable
+// kernel, with the same pixels.
+#include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/render/Renderer.h"
 #include "engine/render/SpanKernels.h"
@@ -22,6 +26,9 @@ public:
 
     explicit Rasterizer(int width = 960, int height = 640, Kernels kernels = Kernels::Vector);
 
+    // A frame of another size from the next frame on (a window that draws at
+    // its own size); sides below 1 count as 1.
+    void setOutputSize(int width, int height);
     // The design space that is stretched to the frame (960 x 640 by default).
     void setDesignSize(Size size) { design_ = size; }
     // Called with each finished frame (a window shows it).
@@ -42,6 +49,7 @@ private:
     bool coversFrameOpaquely(const Quad& quad, const Mapping& m) const;
     void clearNow();
     void rasterize(const Quad& quad, const Mapping& m);
+    void stretchUpright(const Quad& quad, const Mapping& m, const TextureWalk& walk, Modulation mod, SpanBlend mode);
 
     Image frame_;
     const SpanKernels& kernels_;
@@ -49,6 +57,7 @@ private:
     Color3 clear_;
     bool clearPending_ = false;
     std::function<void(const Image&)> present_;
+    std::vector<std::int32_t> rowStarts_;  // an upright stretch's texel row per frame row, reused
 };
 
 }  // namespace engine

@@ -31,6 +31,24 @@ struct TextureWalk {
     int minX = 0, maxX = 0, minY = 0, maxY = 0;
 };
 
+// An upright picture stretched over a block of rows (neither turned nor
+// slanted): every row's span starts at the same pixel and column for column
+// samples the same texel columns; only the texel row changes from row to
+// row. Sampling is the bilinear walk's, exactly, so it is separable: each
+// texel row is blended across once and every output row is one blend of two
+// such rows. Bounds as in TextureWalk.
+struct UprightStretch {
+    const std::uint32_t* texels = nullptr;
+    int stride = 0;  // texels per row
+    int minX = 0, maxX = 0, minY = 0, maxY = 0;
+    std::int32_t s = 0, ds = 0;       // 16.16 across: the span's first pixel, and per pixel
+    const std::int32_t* t = nullptr;  // 16.16 down, one for each row
+    int rows = 0;
+    std::uint32_t* dst = nullptr;  // the first row's first pixel
+    int dstStride = 0;             // pixels from one frame row to the next
+    int count = 0;                 // pixels in each row's span
+};
+
 struct SpanKernels {
     // A constant premultiplied colour over count pixels.
     void (*fill)(std::uint32_t* dst, int count, std::uint32_t colour, SpanBlend blend);
@@ -40,6 +58,9 @@ struct SpanKernels {
     void (*nearest)(std::uint32_t* dst, int count, const TextureWalk& walk, Modulation mod, SpanBlend blend);
     // Bilinear sample along a walk (texel centres at +0.5).
     void (*bilinear)(std::uint32_t* dst, int count, const TextureWalk& walk, Modulation mod, SpanBlend blend);
+    // A block of rows of an upright stretched picture, with the same pixels
+    // as `bilinear` along each row.
+    void (*stretch)(const UprightStretch& job, Modulation mod, SpanBlend blend);
 };
 
 const SpanKernels& scalarSpanKernels();

@@ -52,10 +52,25 @@ void bilinear(std::uint32_t* dst, int count, const TextureWalk& w, Modulation mo
     }
 }
 
+// Row by row along the bilinear walk: the reference the separable vector
+// kernel is held to.
+void stretch(const UprightStretch& job, Modulation mod, SpanBlend mode) {
+    TextureWalk walk;
+    walk.texels = job.texels;
+    walk.stride = job.stride;
+    walk.minX = job.minX, walk.maxX = job.maxX, walk.minY = job.minY, walk.maxY = job.maxY;
+    walk.s = job.s;
+    walk.ds = job.ds;
+    for (int r = 0; r < job.rows; ++r) {
+        walk.t = job.t[r];
+        bilinear(job.dst + std::size_t(r) * job.dstStride, job.count, walk, mod, mode);
+    }
+}
+
 }  // namespace
 
 const SpanKernels& scalarSpanKernels() {
-    static const SpanKernels kernels{fill, row, nearest, bilinear};
+    static const SpanKernels kernels{fill, row, nearest, bilinear, stretch};
     return kernels;
 }
 

@@ -23,9 +23,11 @@
 // SVE vectors of 128 to 2048 bits.
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "engine/render/SpanKernelsVector.cpp"
+#include <hwy/aligned_allocator.h>
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 #include <hwy/highway.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "engine/render/SpanKernels.h"
@@ -48,6 +50,9 @@ void NearestSpan(std::uint32_t* dst, int count, const TextureWalk& walk, Modulat
 }
 void BilinearSpan(std::uint32_t* dst, int count, const TextureWalk& walk, Modulation mod, SpanBlend mode) {
     scalarSpanKernels().bilinear(dst, count, walk, mod, mode);
+}
+void StretchSpan(const UprightStretch& job, Modulation mod, SpanBlend mode) {
+    scalarSpanKernels().stretch(job, mod, mode);
 }
 #else
 namespace {
@@ -281,6 +286,141 @@ void BilinearPairsT(std::uint32_t* HWY_RESTRICT dst, int count, const TextureWal
     });
 }
 
+// --- The upright stretch ----------------------------------------------------
+// Separable: the texel columns and weights of the span are worked out once;
+// each texel row the block needs is blended across once into a row of the
+// span's width (two rows are kept, so a row shared by neighbouring output
+// rows is not blended twice); each output row is then one blend of two such
+// rows, with whole-vector loads. Across a row, the texels of a vector's
+// lanes are picked from two plain loads by a lane shuffle rather than
+// gathered: that needs the lanes' texels to lie within one vector's width,
+// which every magnification and a slight shrink give; a vector of a
+// stronger shrink gathers its texels instead.
+
+constexpr std::uint32_t kGatheredChunk = 0x80000000u;
+
+// Lane arrays of this thread, kept between quads so a frame allocates once.
+std::uint32_t* ScratchLanes(std::size_t lanes) {
+    thread_local hwy::AlignedFreeUniquePtr<std::uint32_t[]> buffer;
+    thread_local std::size_t size = 0;
+    if (lanes > size) {
+        buffer = hwy::AllocateAligned<std::uint32_t>(lanes);
+        size = lanes;
+    }
+    return buffer.get();
+}
+
+std::size_t RoundUp(std::size_t lanes) {
+    return (lanes + kTailLanes - 1) / kTailLanes * kTailLanes;
+}
+
+// The span's columns: for each pixel the index of its left texel in the
+// edge-padded source row (index k holds texel minX + k - 1, clamped, so the
+// right texel is always at k + 1 and the clamping of both matches the
+// walk's), its weight, and per vector the lowest index (with kGatheredChunk
+// when the lanes' texels do not fit in one vector).
+struct StretchColumns {
+    std::uint32_t* index;
+    std::uint32_t* weight;
+    std::uint32_t* chunkBase;
+    std::uint32_t* source;  // one padded texel row: width + 2 texels, then a vector of zeros
+    int padded;             // the span's pixels rounded up to whole vectors
+    int width;              // maxX - minX + 1
+};
+
+void WorkOutColumns(const UprightStretch& job, int lanes, StretchColumns& c) {
+    for (int i = 0; i < c.padded; ++i) {
+        if (i >= job.count) {
+            c.index[i] = c.index[job.count - 1];
+            c.weight[i] = 0;
+            continue;
+        }
+        // Fixed-point sums wrap as the walk's do.
+        const std::int32_t s = std::int32_t(std::uint32_t(job.s) + std::uint32_t(job.ds) * std::uint32_t(i) - 0x8000u);
+        const std::int64_t left = std::int64_t(s >> 16) - job.minX + 1;
+        c.index[i] = std::uint32_t(std::clamp<std::int64_t>(left, 0, c.width));
+        c.weight[i] = std::uint32_t(s >> 8) & 0xFF;
+    }
+    for (int i = 0, chunk = 0; i < c.padded; i += lanes, ++chunk) {
+        const auto [lo, hi] = std::minmax_element(c.index + i, c.index + i + lanes);
+        c.chunkBase[chunk] = *lo | (*hi - *lo < std::uint32_t(lanes) ? 0 : kGatheredChunk);
+    }
+    std::memset(c.source + c.width + 2, 0, std::size_t(lanes) * 4);
+}
+
+// One texel row blended across into `out` (the span's pixels, padded).
+HWY_INLINE void BlendAcross(D32 d, const std::uint32_t* HWY_RESTRICT texelRow, int minX, const StretchColumns& c,
+                            std::uint32_t* HWY_RESTRICT out) {
+    const int n = int(hn::Lanes(d));
+    c.source[0] = texelRow[minX];
+    std::memcpy(c.source + 1, texelRow + minX, std::size_t(c.width) * 4);
+    c.source[c.width + 1] = texelRow[minX + c.width - 1];
+    for (int i = 0, chunk = 0; i < c.padded; i += n, ++chunk) {
+        const V32 index = hn::LoadU(d, c.index + i);
+        const std::uint32_t base = c.chunkBase[chunk];
+        V32 left, right;
+        if (base & kGatheredChunk) {
+            const VI at = hn::BitCast(DI(), index);
+            left = hn::GatherIndex(d, c.source, at);
+            right = hn::GatherIndex(d, c.source + 1, at);
+        } else {
+            const auto lanes = hn::IndicesFromVec(d, hn::Sub(index, hn::Set(d, base)));
+            left = hn::TableLookupLanes(hn::LoadU(d, c.source + base), lanes);
+            right = hn::TableLookupLanes(hn::LoadU(d, c.source + base + 1), lanes);
+        }
+        hn::StoreU(Lerp(d, left, right, hn::LoadU(d, c.weight + i)), d, out + i);
+    }
+}
+
+template <SpanBlend Mode, bool Modulated>
+void StretchT(const UprightStretch& job, Modulation mod) {
+    if (job.count <= 0 || job.rows <= 0) return;
+    const D32 d;
+    const int n = int(hn::Lanes(d));
+    StretchColumns c;
+    c.width = job.maxX - job.minX + 1;
+    c.padded = int((std::size_t(job.count) + n - 1) / n * n);
+    const std::size_t span = RoundUp(std::size_t(c.padded));
+    const std::size_t sourceLanes = RoundUp(std::size_t(c.width) + 2 + n);
+    std::uint32_t* lanes = ScratchLanes(4 * span + RoundUp(span / n + 1) + sourceLanes);
+    c.index = lanes;
+    c.weight = c.index + span;
+    std::uint32_t* const rows[2] = {c.weight + span, c.weight + 2 * span};
+    c.chunkBase = rows[1] + span;
+    c.source = c.chunkBase + RoundUp(span / n + 1);
+    WorkOutColumns(job, n, c);
+
+    // Which texel row each of the two blended rows holds.
+    int held[2] = {-1, -1};
+    auto rowFor = [&](int y, int keep) -> const std::uint32_t* {
+        for (int slot : {0, 1})
+            if (held[slot] == y) return rows[slot];
+        const int slot = held[0] == keep ? 1 : 0;
+        BlendAcross(d, job.texels + std::size_t(y) * job.stride, job.minX, c, rows[slot]);
+        held[slot] = y;
+        return rows[slot];
+    };
+
+    const V16 mRB = FactorPair(mod.r, mod.b), mGA = FactorPair(mod.g, mod.a);
+    for (int r = 0; r < job.rows; ++r) {
+        const std::int32_t t = std::int32_t(std::uint32_t(job.t[r]) - 0x8000u);
+        const int y0 = std::clamp(t >> 16, job.minY, job.maxY);
+        const int y1 = std::clamp((t >> 16) + 1, job.minY, job.maxY);
+        const std::uint32_t weight = std::uint32_t(t >> 8) & 0xFF;
+        const std::uint32_t* top = rowFor(y0, y1);
+        // A zero weight or one texel row: the blend gives the top row exactly.
+        const bool single = weight == 0 || y0 == y1;
+        const std::uint32_t* bottom = single ? top : rowFor(y1, y0);
+        const V32 fy = hn::Set(d, weight);
+        EachVector(job.dst + std::size_t(r) * job.dstStride, job.count, [&](int i, V32 under) {
+            V32 texel = hn::LoadU(d, top + i);
+            if (!single) texel = Lerp(d, texel, hn::LoadU(d, bottom + i), fy);
+            if constexpr (Modulated) texel = Modulate(d, texel, mRB, mGA);
+            return Blend<Mode>(d, under, texel);
+        });
+    }
+}
+
 // Run-time choices turned into the compiled variants.
 template <template <SpanBlend, bool> class Pick, class... Args>
 void ByMode(SpanBlend mode, bool modulated, Args&&... args) {
@@ -316,6 +456,11 @@ struct BilinearPick {
     }
 };
 
+template <SpanBlend M, bool Mod>
+struct StretchPick {
+    static void run(const UprightStretch& job, Modulation mod) { StretchT<M, Mod>(job, mod); }
+};
+
 }  // namespace
 
 void FillSpan(std::uint32_t* dst, int count, std::uint32_t colour, SpanBlend mode) {
@@ -344,6 +489,10 @@ void NearestSpan(std::uint32_t* dst, int count, const TextureWalk& walk, Modulat
 void BilinearSpan(std::uint32_t* dst, int count, const TextureWalk& walk, Modulation mod, SpanBlend mode) {
     ByMode<BilinearPick>(mode, !mod.identity(), dst, count, walk, mod);
 }
+
+void StretchSpan(const UprightStretch& job, Modulation mod, SpanBlend mode) {
+    ByMode<StretchPick>(mode, !mod.identity(), job, mod);
+}
 #endif  // HWY_TARGET == HWY_SCALAR
 
 const char* TargetName() {
@@ -361,6 +510,7 @@ HWY_EXPORT(FillSpan);
 HWY_EXPORT(RowSpan);
 HWY_EXPORT(NearestSpan);
 HWY_EXPORT(BilinearSpan);
+HWY_EXPORT(StretchSpan);
 HWY_EXPORT(TargetName);
 
 namespace {
@@ -376,10 +526,13 @@ void nearest(std::uint32_t* dst, int count, const TextureWalk& walk, Modulation 
 void bilinear(std::uint32_t* dst, int count, const TextureWalk& walk, Modulation mod, SpanBlend mode) {
     HWY_DYNAMIC_DISPATCH(BilinearSpan)(dst, count, walk, mod, mode);
 }
+void stretch(const UprightStretch& job, Modulation mod, SpanBlend mode) {
+    HWY_DYNAMIC_DISPATCH(StretchSpan)(job, mod, mode);
+}
 }  // namespace
 
 const SpanKernels& vectorSpanKernels() {
-    static const SpanKernels kernels{fill, row, nearest, bilinear};
+    static const SpanKernels kernels{fill, row, nearest, bilinear, stretch};
     return kernels;
 }
 

@@ -7,6 +7,7 @@
 
 #include "engine/base/Files.h"
 #include "engine/base/Log.h"
+#include "engine/render/BakedPicture.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/PixelMath.h"
 
@@ -90,7 +91,41 @@ std::shared_ptr<const TexturePixels> decode(const std::optional<AssetBytes>& byt
     if (!image || image->empty()) return nullptr;
     return premultiplied(std::move(*image));
 }
+
+// A baked file's pixels, or nothing with what is wrong in `problem`.
+std::shared_ptr<const TexturePixels> decodeBaked(const std::optional<AssetBytes>& bytes, std::string& problem) {
+    if (!bytes) {
+        problem = "cannot be read";
+        return nullptr;
+    }
+    auto pixels = decodeBakedPicture(*bytes, problem);
+    if (!pixels) return nullptr;
+    return std::make_shared<const TexturePixels>(std::move(*pixels));
+}
+
+void reportBrokenBaked(const std::string& baked, const std::string& problem) {
+    logAssetProblem("broken baked picture \"" + baked + "\" (" + problem + "); reading its PNG");
+}
 }  // namespace
+
+std::string TextureCache::freshBaked(const std::string& path) const {
+    std::string baked = bakedPathFor(path);
+    if (baked.empty()) return {};
+    // Equal times count as fresh: copying or unpacking assets may give every
+    // file the same time, and a packaged asset may have none but the same.
+    const std::optional<AssetStamp> bakedStamp = files_.stamp(baked), pngStamp = files_.stamp(path);
+    if (!bakedStamp || !pngStamp || bakedStamp->time < pngStamp->time) return {};
+    return baked;
+}
+
+std::shared_ptr<const TexturePixels> TextureCache::load(const std::string& path) {
+    if (const std::string baked = freshBaked(path); !baked.empty()) {
+        std::string problem;
+        if (auto pixels = decodeBaked(files_.readResolved(baked), problem)) return pixels;
+        reportBrokenBaked(baked, problem);
+    }
+    return decode(files_.readResolved(path));
+}
 
 std::shared_ptr<const TexturePixels> TextureCache::decodedPixels(const std::string& path) {
     const std::optional<AssetStamp> stamp = files_.stamp(path);
@@ -102,7 +137,7 @@ std::shared_ptr<const TexturePixels> TextureCache::decodedPixels(const std::stri
         }
         forget(it);
     }
-    auto pixels = decode(files_.readResolved(path));
+    auto pixels = load(path);
     ++decodes_;
     if (!pixels) return nullptr;
     if (stamp) keep(path, pixels, *stamp);
@@ -118,8 +153,10 @@ void TextureCache::prefetch(const std::vector<std::string>& names) {
     struct Job {
         std::string path;
         AssetStamp stamp;
+        std::string baked;  // the baked file read instead of the PNG, or ""
         std::optional<AssetBytes> bytes;
         std::shared_ptr<const TexturePixels> pixels;
+        std::string bakedProblem;
     };
     std::vector<Job> jobs;
     std::unordered_set<std::string> queued;
@@ -129,12 +166,12 @@ void TextureCache::prefetch(const std::vector<std::string>& names) {
         if (!path || !queued.insert(*path).second) continue;
         auto stamp = files_.stamp(*path);
         if (!stamp || keptAndFresh(*path, *stamp)) continue;
-        jobs.push_back(Job{*path, *stamp, std::nullopt, nullptr});
+        jobs.push_back(Job{*path, *stamp, freshBaked(*path), std::nullopt, nullptr, {}});
     }
     if (jobs.empty()) return;
     // The asset source is read on this thread alone (a device's is its
     // host, called on the game thread); workers only decode.
-    for (Job& job : jobs) job.bytes = files_.readResolved(job.path);
+    for (Job& job : jobs) job.bytes = files_.readResolved(job.baked.empty() ? job.path : job.baked);
 
     constexpr unsigned kMostWorkers = 8;
     const unsigned workers =
@@ -142,8 +179,9 @@ void TextureCache::prefetch(const std::vector<std::string>& names) {
     std::atomic<std::size_t> next = 0;
     auto work = [&] {
         for (std::size_t i = next++; i < jobs.size(); i = next++) {
-            jobs[i].pixels = decode(jobs[i].bytes);
-            jobs[i].bytes.reset();
+            Job& job = jobs[i];
+            job.pixels = job.baked.empty() ? decode(job.bytes) : decodeBaked(job.bytes, job.bakedProblem);
+            job.bytes.reset();
         }
     };
     {
@@ -153,6 +191,10 @@ void TextureCache::prefetch(const std::vector<std::string>& names) {
     }
     for (Job& job : jobs) {
         ++decodes_;
+        if (!job.pixels && !job.baked.empty()) {  // rare: read the PNG here, and say why
+            reportBrokenBaked(job.baked, job.bakedProblem);
+            job.pixels = decode(files_.readResolved(job.path));
+        }
         if (job.pixels) keep(job.path, std::move(job.pixels), job.stamp);
     }
 }

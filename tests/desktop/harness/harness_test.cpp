@@ -187,7 +187,8 @@ TEST(CommandLine, ReadsTheHostsOptions) {
                                            "--screenshots",
                                            "SH",
                                            "--autoplay",
-                                           "--demo"},
+                                           "--demo",
+                                           "--draw-at-window-size"},
                                           "default");
     ASSERT_TRUE(line.options) << line.error;
     const auto& o = *line.options;
@@ -207,12 +208,14 @@ TEST(CommandLine, ReadsTheHostsOptions) {
     EXPECT_EQ(o.screenshots, "SH");
     EXPECT_TRUE(o.autoplay);
     EXPECT_TRUE(o.demo);
+    EXPECT_TRUE(o.drawAtWindowSize);
 
     auto defaults = harness::parseCommandLine({}, "default");
     ASSERT_TRUE(defaults.options);
     EXPECT_EQ(defaults.options->run.data, "default");
     EXPECT_FALSE(defaults.options->headless);
     EXPECT_FALSE(defaults.options->seconds);
+    EXPECT_FALSE(defaults.options->drawAtWindowSize);
     EXPECT_EQ(defaults.options->run.game.privacyUrl, GameConfig::fromBuild().privacyUrl);
 }
 

@@ -174,6 +174,21 @@ TEST_P(PixelTest, ScaledPicturesSampleBilinearly) {
     EXPECT_EQ(designCell(frame, 8, 1).r, 0) << "nothing past the quad";
 }
 
+// Upright and stretched both ways (the separable path): down the rows the
+// weights run as they do across, and a picture flipped upside down runs back.
+TEST_P(PixelTest, UprightStretchesBlendDownTheRowsToo) {
+    RefPtr<Texture> texture = Texture::createFromImage(pictureOf(1, 2, {{0, 0, 0, 255}, {255, 255, 255, 255}}), "pair");
+    const int expected[] = {0, 0, 31, 95, 159, 223, 255, 255};  // top (texel row 0) to bottom, as across
+    Image frame = draw({pictureQuad(texture.get(), {3, 0, 0, 4, 2, 0})});
+    Image flipped = draw({pictureQuad(texture.get(), {3, 0, 0, -4, 2, 8})});
+    for (int k = 0; k < 8; ++k)
+        for (int x = 2; x < 5; ++x) {
+            EXPECT_EQ(designCell(frame, x, 7 - k).r, expected[k]) << "row " << k << " from the top, column " << x;
+            EXPECT_EQ(designCell(flipped, x, k).r, expected[k]) << "flipped: row " << k << " from the bottom";
+        }
+    EXPECT_EQ(designCell(frame, 5, 3).r, 0) << "nothing past the quad";
+}
+
 TEST_P(PixelTest, AnOddAngleCoversThePixelCentresInsideIt) {
     RefPtr<Texture> texture = Texture::createFromImage(solidImage(6, 6, {255, 255, 255}), "white");
     const double r = 30 * std::numbers::pi / 180;
@@ -380,6 +395,79 @@ TEST(RasterizerKernels, EveryVectorTargetAgreesWithTheScalarReference) {
     hwy::SetSupportedTargetsForTest(0);
     // Which ones ran, for the logs of passes that emulate other vector units.
     std::printf("vector targets held to the reference:%s\n", checked.c_str());
+}
+
+// Upright stretched pictures of every kind the separable kernel tells
+// apart, each over a noisy frame: magnified (texels picked by lane shuffles),
+// shrunk (vectors that gather), a shrink at the edge between the two, one
+// texel wide or high, mirrored, a fractional part of a larger picture,
+// cut by the frame's edges, tinted, faded and added.
+TEST(RasterizerKernels, EveryVectorTargetStretchesUprightPicturesExactlyLikeTheReference) {
+    std::mt19937 random(11);
+    auto noise = [&](int w, int h, bool opaque) {
+        std::vector<Rgba> texels;
+        for (int k = 0; k < w * h; ++k)
+            texels.push_back(
+                {int(random() % 256), int(random() % 256), int(random() % 256), opaque ? 255 : int(random() % 256)});
+        return Texture::createFromImage(pictureOf(w, h, texels), "noise");
+    };
+    RefPtr<Texture> picture = noise(37, 23, false), opaque = noise(53, 41, true);
+    RefPtr<Texture> column = noise(1, 9, false), line = noise(13, 1, true), background = noise(301, 211, true);
+    struct Stretch {
+        const char* label;
+        Texture* texture;
+        Affine transform;
+        Rect source{};  // empty: the whole picture
+        Color3 tint{255, 255, 255};
+        double opacity = 1;
+        Blend blend = Blend::Alpha;
+    };
+    const Stretch stretches[] = {
+        {"magnified as on a phone", picture.get(), {2.5, 0, 0, 1.6875, 10.3, 7.7}},
+        {"magnified a lot", opaque.get(), {7.9, 0, 0, 4.1, -3.2, 2.6}},
+        {"shrunk", opaque.get(), {0.45, 0, 0, 0.37, 150.5, 90.25}},
+        {"shrunk a little", picture.get(), {0.93, 0, 0, 0.97, 200.1, 100.9}},
+        {"shrunk to the edge of a shuffle", opaque.get(), {1 / 1.0625, 0, 0, 1, 20, 150}},
+        {"one texel wide", column.get(), {6.3, 0, 0, 9.1, 40.6, 30.2}},
+        {"one texel high", line.get(), {11.7, 0, 0, 3.3, 60.1, 170.4}},
+        {"mirrored across", picture.get(), {-2.2, 0, 0, 1.3, 280.7, 10.1}},
+        {"upside down", picture.get(), {1.7, 0, 0, -2.9, 120.2, 205.6}},
+        {"part of a larger picture", opaque.get(), {3.1, 0, 0, 2.7, 90.9, 60.3}, {7.25, 5.5, 11.5, 9.75}},
+        {"cut by the left and top edges", picture.get(), {4.4, 0, 0, 5.2, -60.3, 110.8}},
+        {"cut by the right edge", opaque.get(), {3.3, 0, 0, 1.1, 230.6, 40.4}},
+        {"tinted", picture.get(), {2.1, 0, 0, 2.3, 30.5, 120.5}, {}, {200, 90, 255}},
+        {"faded", opaque.get(), {1.9, 0, 0, 1.4, 150.2, 20.7}, {}, {255, 255, 255}, 0.4},
+        {"added", picture.get(), {2.6, 0, 0, 3.6, 100.8, 80.1}, {}, {255, 255, 255}, 0.8, Blend::Additive},
+        {"opaque, replacing", opaque.get(), {1.35, 0, 0, 1.25, 170.3, 120.6}},
+    };
+    auto drawWith = [&](Kernels kernels, const Stretch& stretch) {
+        Rasterizer r(301, 211, kernels);
+        r.setDesignSize({301, 211});
+        r.beginFrame({0, 0, 0});
+        r.drawQuad(pictureQuad(background.get(), {}));
+        Quad quad = pictureQuad(stretch.texture, stretch.transform);
+        if (stretch.source.width > 0) {
+            quad.source = stretch.source;
+            quad.size = {stretch.source.width, stretch.source.height};
+        }
+        quad.color = stretch.tint;
+        quad.opacity = stretch.opacity;
+        quad.blend = stretch.blend;
+        r.drawQuad(quad);
+        r.endFrame();
+        return r.frame();
+    };
+    for (const Stretch& stretch : stretches) {
+        const Image reference = drawWith(Kernels::Scalar, stretch);
+        for (std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
+            hwy::SetSupportedTargetsForTest(target);
+            const Image frame = drawWith(Kernels::Vector, stretch);
+            int differing = 0;
+            for (std::size_t i = 0; i < reference.rgba.size(); ++i) differing += frame.rgba[i] != reference.rgba[i];
+            EXPECT_EQ(differing, 0) << stretch.label << ", " << vectorTargetName();
+        }
+        hwy::SetSupportedTargetsForTest(0);
+    }
 }
 
 TEST(RasterizerKernels, TwoRunsGiveIdenticalFrames) {

@@ -137,6 +137,28 @@ TEST(Rasterizer, StretchesTheDesignSpaceWithIndependentScales) {
     EXPECT_TRUE(near(pixelAt(frame, 100, 315), {0, 0, 0})) << "y runs up from the bottom";
 }
 
+// A window that draws at its own size: the next frame has the new size, the
+// design space stretched onto it, and nothing of the old frame left over.
+TEST(Rasterizer, AnotherOutputSizeStretchesTheNextFrame) {
+    Rasterizer renderer(960, 640);
+    renderer.beginFrame({0, 0, 0});
+    renderer.drawQuad(solidQuad({0, 0, 960, 640}, {0, 255, 0}));
+    renderer.endFrame();
+    renderer.setOutputSize(1920, 900);
+    EXPECT_EQ(renderer.outputSize(), (Size{1920, 900}));
+    renderer.beginFrame({0, 0, 0});
+    renderer.drawQuad(solidQuad({0, 0, 480, 320}, {255, 0, 0}));  // the bottom-left quarter
+    renderer.endFrame();
+    const Image frame = renderer.readPixels();
+    ASSERT_EQ(frame.width, 1920);
+    ASSERT_EQ(frame.height, 900);
+    EXPECT_TRUE(near(pixelAt(frame, 955, 455), {255, 0, 0}));
+    EXPECT_TRUE(near(pixelAt(frame, 965, 455), {0, 0, 0}));
+    EXPECT_TRUE(near(pixelAt(frame, 955, 445), {0, 0, 0}));
+    renderer.setOutputSize(0, -5);
+    EXPECT_EQ(renderer.outputSize(), (Size{1, 1})) << "a side below one counts as one";
+}
+
 // Every turn and mirror must carry the picture with it: each quadrant of a
 // four-colour picture lands where the transform sends that quadrant's centre.
 // The large picture drawn large is where the software rasteriser's 32-bit
