@@ -7,7 +7,7 @@
 #include "app/GameApplication.h"
 #include "engine/actions/Action.h"
 #include "engine/backends/curl/CurlHttpBackend.h"
-#include "engine/backends/desktop/XmlSettingsBackend.h"
+#include "engine/backends/settingsfile/XmlSettingsBackend.h"
 #include "engine/base/Assets.h"
 #include "engine/base/Log.h"
 #include "engine/base/OutsideText.h"

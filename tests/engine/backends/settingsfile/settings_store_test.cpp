@@ -9,7 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/backends/desktop/XmlSettingsBackend.h"
+#include "engine/backends/settingsfile/XmlSettingsBackend.h"
 #include "engine/base/Trace.h"
 #include "engine/services/Settings.h"
 #include "support/BuiltProgram.h"

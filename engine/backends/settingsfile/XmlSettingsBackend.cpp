@@ -1,4 +1,4 @@
-#include "engine/backends/desktop/XmlSettingsBackend.h"
+#include "engine/backends/settingsfile/XmlSettingsBackend.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
@@ -9,8 +9,8 @@
 #include <sstream>
 #include <vector>
 
-#include "engine/backends/desktop/AtomicFile.h"
-#include "engine/backends/desktop/SettingsXml.h"
+#include "engine/backends/settingsfile/AtomicFile.h"
+#include "engine/backends/settingsfile/SettingsXml.h"
 #include "engine/base/Log.h"
 
 namespace fs = std::filesystem;

@@ -4,7 +4,7 @@
 
 #include <random>
 
-#include "engine/backends/desktop/SettingsXml.h"
+#include "engine/backends/settingsfile/SettingsXml.h"
 #include "engine/base/OutsideText.h"
 #include "support/StrictXml.h"
 

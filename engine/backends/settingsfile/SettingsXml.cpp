@@ -1,4 +1,4 @@
-#include "engine/backends/desktop/SettingsXml.h"
+#include "engine/backends/settingsfile/SettingsXml.h"
 
 #include <charconv>
 #include <cstdint>
