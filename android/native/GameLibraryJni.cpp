@@ -19,8 +19,8 @@
 #include "engine/backends/jni/JniUrlOpener.h"
 #include "engine/backends/jni/JniWebPages.h"
 #include "engine/backends/png/PngCodec.h"
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/core/Log.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/services/Host.h"
 

@@ -9,9 +9,9 @@
 #include "activities/ActivitySequence.h"
 #include "desktop/harness/Harness.h"
 #include "desktop/harness/Options.h"
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/core/Log.h"
-#include "engine/events/EventDispatcher.h"
+#include "engine/core/EventDispatcher.h"
 #include "engine/events/KeyCodes.h"
 #include "engine/services/Settings.h"
 

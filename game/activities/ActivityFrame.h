@@ -19,11 +19,12 @@
 #include "activities/StepMachine.h"
 #include "activities/StepRow.h"
 #include "engine/actions/Action.h"
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 #include "engine/events/Acceleration.h"
 #include "engine/events/Contact.h"
 #include "engine/events/Touch.h"
 #include "engine/layout/Timeline.h"
+#include "engine/physics/PhysicsScene.h"
 #include "engine/scene/Scene.h"
 #include "promotion/loadAd.h"
 
@@ -264,8 +265,8 @@ Activity* createPhysicsActivityLayer(engine::PhysicsWorld* world) {
 }
 
 template <class Activity>
-engine::Scene* createPhysicsActivityScene() {
-    engine::Scene* scene = engine::Scene::createWithPhysics();
+engine::PhysicsScene* createPhysicsActivityScene() {
+    engine::PhysicsScene* scene = engine::PhysicsScene::create();
     if (auto* layer = createPhysicsActivityLayer<Activity>(scene->physicsWorld())) scene->addChild(layer);
     return scene;
 }

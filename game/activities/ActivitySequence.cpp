@@ -8,7 +8,7 @@
 #include "activities/dressup/GamePlaySceneDressUp.h"
 #include "activities/feeding/GamePlaySceneEating.h"
 #include "activities/play/GamePlayScenePlay.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace {
 using Factory = engine::Scene* (*)();

@@ -5,7 +5,7 @@
 // (sound on/off, the gate) lives in the settings store.
 #include <string>
 
-#include "engine/core/Geometry.h"
+#include "engine/base/Geometry.h"
 
 namespace engine {
 class Layer;

@@ -5,9 +5,9 @@
 
 #include "base/GameConfig.h"
 #include "base/Keys.h"
+#include "engine/base/Log.h"
+#include "engine/base/OutsideText.h"
 #include "engine/core/Director.h"
-#include "engine/core/Log.h"
-#include "engine/core/OutsideText.h"
 #include "engine/services/Http.h"
 #include "engine/services/Settings.h"
 #include "promotion/TagReader.h"

@@ -14,7 +14,7 @@
 #include <functional>
 
 #include "base/Music.h"
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 #include "engine/events/Touch.h"
 #include "engine/scene/Scene.h"
 

@@ -6,7 +6,7 @@
 
 #include "activities/ScriptRunner.h"
 #include "base/Music.h"
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 #include "engine/events/Acceleration.h"
 #include "engine/events/Touch.h"
 #include "engine/layout/Timeline.h"

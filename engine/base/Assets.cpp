@@ -1,9 +1,9 @@
-#include "engine/services/Assets.h"
+#include "engine/base/Assets.h"
 
 #include <cstdio>
 #include <filesystem>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 namespace fs = std::filesystem;

@@ -1,8 +1,8 @@
-#include "engine/core/OutsideText.h"
+#include "engine/base/OutsideText.h"
 
 #include <cstdint>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 namespace {

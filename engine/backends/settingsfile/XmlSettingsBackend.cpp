@@ -1,13 +1,13 @@
-#include "engine/backends/desktop/XmlSettingsBackend.h"
+#include "engine/backends/settingsfile/XmlSettingsBackend.h"
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include "engine/backends/desktop/AtomicFile.h"
-#include "engine/backends/desktop/FolderLock.h"
-#include "engine/backends/desktop/SettingsXml.h"
-#include "engine/core/Log.h"
+#include "engine/backends/settingsfile/AtomicFile.h"
+#include "engine/backends/settingsfile/FolderLock.h"
+#include "engine/backends/settingsfile/SettingsXml.h"
+#include "engine/base/Log.h"
 
 namespace fs = std::filesystem;
 

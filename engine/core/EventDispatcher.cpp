@@ -1,4 +1,4 @@
-#include "engine/events/EventDispatcher.h"
+#include "engine/core/EventDispatcher.h"
 
 #include <algorithm>
 #include <unordered_map>

@@ -15,7 +15,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/backends/desktop/XmlSettingsBackend.h"
+#include "engine/backends/settingsfile/XmlSettingsBackend.h"
 #include "support/BuiltProgram.h"
 #include "support/LogCatcher.h"
 #include "support/ScratchFolder.h"

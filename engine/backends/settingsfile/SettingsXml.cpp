@@ -1,10 +1,10 @@
-#include "engine/backends/desktop/SettingsXml.h"
+#include "engine/backends/settingsfile/SettingsXml.h"
 
 #include <charconv>
 #include <cstdint>
 #include <pugixml.hpp>
 
-#include "engine/core/OutsideText.h"
+#include "engine/base/OutsideText.h"
 
 namespace engine {
 namespace {

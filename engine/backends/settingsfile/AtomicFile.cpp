@@ -1,4 +1,4 @@
-#include "engine/backends/desktop/AtomicFile.h"
+#include "engine/backends/settingsfile/AtomicFile.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "engine/backends/desktop/XmlSettingsBackend.h"
-#include "engine/core/Trace.h"
+#include "engine/backends/settingsfile/XmlSettingsBackend.h"
+#include "engine/base/Trace.h"
 #include "engine/services/Settings.h"
 #include "support/BuiltProgram.h"
 #include "support/LogCatcher.h"

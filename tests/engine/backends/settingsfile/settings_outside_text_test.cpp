@@ -4,8 +4,8 @@
 
 #include <random>
 
-#include "engine/backends/desktop/SettingsXml.h"
-#include "engine/core/OutsideText.h"
+#include "engine/backends/settingsfile/SettingsXml.h"
+#include "engine/base/OutsideText.h"
 #include "support/StrictXml.h"
 
 namespace engine {

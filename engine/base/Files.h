@@ -3,7 +3,7 @@
 // (search paths and a source of bytes), and the writable folder.
 #include <string>
 
-#include "engine/services/Assets.h"
+#include "engine/base/Assets.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <thread>
 
-#include "engine/backends/desktop/AtomicFile.h"
+#include "engine/backends/settingsfile/AtomicFile.h"
 #include "support/ScratchFolder.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "engine/backends/desktop/FolderLock.h"
+#include "engine/backends/settingsfile/FolderLock.h"
 
 #include <fcntl.h>
 #include <sys/file.h>

@@ -5,7 +5,7 @@
 #include <limits>
 #include <pugixml.hpp>
 
-#include "engine/backends/desktop/SettingsXml.h"
+#include "engine/backends/settingsfile/SettingsXml.h"
 #include "support/StrictXml.h"
 
 namespace engine {
