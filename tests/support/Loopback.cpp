@@ -43,7 +43,11 @@ std::string loopbackUrl(int port, const std::string& path) {
 }  // namespace
 
 LoopbackHttpServer::LoopbackHttpServer(const std::function<void(httplib::Server&)>& routes)
-    : server_(std::make_unique<httplib::Server>()) {
+    : LoopbackHttpServer(std::make_unique<httplib::Server>(), routes, "http") {}
+
+LoopbackHttpServer::LoopbackHttpServer(std::unique_ptr<httplib::Server> server,
+                                       const std::function<void(httplib::Server&)>& routes, std::string scheme)
+    : server_(std::move(server)), scheme_(std::move(scheme)) {
     routes(*server_);
     port_ = server_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0) throw std::runtime_error("cannot bind the loopback server");
@@ -60,7 +64,7 @@ LoopbackHttpServer::~LoopbackHttpServer() {
 }
 
 std::string LoopbackHttpServer::url(const std::string& path) const {
-    return loopbackUrl(port_, path);
+    return scheme_ + "://127.0.0.1:" + std::to_string(port_) + path;
 }
 
 Socket& Socket::operator=(Socket&& other) noexcept {

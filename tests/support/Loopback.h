@@ -18,12 +18,16 @@ namespace engine::test {
 class LoopbackHttpServer {
 public:
     explicit LoopbackHttpServer(const std::function<void(httplib::Server&)>& routes);
+    // Another kind of server (one speaking TLS), its addresses in `scheme`.
+    LoopbackHttpServer(std::unique_ptr<httplib::Server> server, const std::function<void(httplib::Server&)>& routes,
+                       std::string scheme);
     ~LoopbackHttpServer();
     int port() const { return port_; }
     std::string url(const std::string& path) const;
 
 private:
     std::unique_ptr<httplib::Server> server_;
+    std::string scheme_ = "http";
     std::thread thread_;
     int port_ = 0;
 };
