@@ -4,7 +4,7 @@
 #include <set>
 #include <vector>
 
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture.h"
 

@@ -14,13 +14,13 @@
 
 #include "GameFrames.h"
 #include "PixmanFrame.h"
-#include "engine/core/Log.h"
+#include "engine/base/Assets.h"
+#include "engine/base/Log.h"
 #include "engine/render/BakedPicture.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/Rasterizer.h"
 #include "engine/render/SpanKernels.h"
 #include "engine/render/Texture.h"
-#include "engine/services/Assets.h"
 
 namespace fs = std::filesystem;
 

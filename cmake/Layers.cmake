@@ -18,18 +18,28 @@ set(CRADLEKIN_NO_PLATFORM ${PROJECT_SOURCE_DIR}/cmake/no-platform)
 set(CRADLEKIN_NO_PHYSICS_LIBRARY ${PROJECT_SOURCE_DIR}/cmake/no-physics-library)
 
 # cradlekin_include_root(NAME LINK SOURCE [LINK SOURCE ...]): the include root
-# NAME holds LINK (a path relative to the root) pointing at SOURCE.
+# NAME holds LINK (a path relative to the root) pointing at SOURCE, and no
+# other link: one a folder left behind when it moved to another library is
+# removed, so an older build tree does not go on seeing it.
 function(cradlekin_include_root name)
   set(root ${CRADLEKIN_INCLUDE_ROOTS}/${name})
   set(pairs ${ARGN})
+  set(wanted)
   while(pairs)
     list(POP_FRONT pairs link source)
+    list(APPEND wanted ${root}/${link})
     get_filename_component(parent ${root}/${link} DIRECTORY)
     file(MAKE_DIRECTORY ${parent})
     if(NOT IS_SYMLINK ${root}/${link})
       file(CREATE_LINK ${source} ${root}/${link} SYMBOLIC)
     endif()
   endwhile()
+  file(GLOB_RECURSE present LIST_DIRECTORIES true ${root}/*)
+  foreach(entry ${present})
+    if(IS_SYMLINK ${entry} AND NOT entry IN_LIST wanted)
+      file(REMOVE ${entry})
+    endif()
+  endforeach()
 endfunction()
 
 # Puts the poisoned platform headers (SDL, curl, JNI) first on a target's

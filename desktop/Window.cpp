@@ -15,8 +15,8 @@
 
 #include "desktop/harness/Harness.h"
 #include "engine/backends/sdl/SdlFramePresenter.h"
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/core/Log.h"
 #include "engine/events/KeyCodes.h"
 #include "engine/render/Rasterizer.h"
 

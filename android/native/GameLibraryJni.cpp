@@ -9,8 +9,8 @@
 #include <string>
 
 #include "android/native/DeviceSession.h"
-#include "app/BuildSettings.h"
 #include "app/GameApplication.h"
+#include "base/BuildSettings.h"
 #include "engine/backends/freetype/FreeTypeFontBackend.h"
 #include "engine/backends/jni/JniAssetSource.h"
 #include "engine/backends/jni/JniAudioBackend.h"
@@ -19,8 +19,8 @@
 #include "engine/backends/jni/JniUrlOpener.h"
 #include "engine/backends/jni/JniWebPages.h"
 #include "engine/backends/png/PngCodec.h"
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/core/Log.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/services/Host.h"
 

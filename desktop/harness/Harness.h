@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "desktop/harness/Options.h"
-#include "engine/core/Geometry.h"
-#include "engine/core/Log.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 class Node;

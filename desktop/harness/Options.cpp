@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstdlib>
 
-#include "engine/core/OutsideText.h"
+#include "engine/base/OutsideText.h"
 
 #ifndef CRADLEKIN_BUILD_ASSETS
 #define CRADLEKIN_BUILD_ASSETS "assets"

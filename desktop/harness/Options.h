@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/GameConfig.h"
+#include "base/GameConfig.h"
 #include "engine/services/Settings.h"
 
 namespace engine {

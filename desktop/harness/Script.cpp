@@ -6,14 +6,14 @@
 #include <limits>
 #include <sstream>
 
+#include "activities/ActivitySequence.h"
 #include "desktop/harness/Harness.h"
 #include "desktop/harness/Options.h"
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/core/Log.h"
-#include "engine/events/EventDispatcher.h"
+#include "engine/core/EventDispatcher.h"
 #include "engine/events/KeyCodes.h"
 #include "engine/services/Settings.h"
-#include "screens/ActivitySequence.h"
 
 namespace harness {
 namespace {

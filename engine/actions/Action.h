@@ -3,7 +3,7 @@
 // is first advanced in frame N+1, so a wait of d seconds started at time t
 // ends at t + d to within the 1e-6 tolerance. Leftover time of an action that
 // finished inside a sequence carries into the next one.
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 
 namespace engine {
 

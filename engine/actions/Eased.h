@@ -2,7 +2,7 @@
 // Applies an easing curve to the whole of the wrapped action.
 #include "engine/actions/Easing.h"
 #include "engine/actions/IntervalAction.h"
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 
 namespace engine {
 

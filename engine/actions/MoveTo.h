@@ -1,7 +1,7 @@
 #pragma once
 // Moves a node to a point.
 #include "engine/actions/IntervalAction.h"
-#include "engine/core/Geometry.h"
+#include "engine/base/Geometry.h"
 
 namespace engine {
 

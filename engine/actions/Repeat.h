@@ -1,7 +1,7 @@
 #pragma once
 // Runs an action a given number of times.
 #include "engine/actions/IntervalAction.h"
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <limits>
 
 #include "engine/actions/Action.h"
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 
 namespace engine {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/actions/IntervalAction.h"
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 
 namespace engine {
 

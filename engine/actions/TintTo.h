@@ -1,7 +1,7 @@
 #pragma once
 // Tints a node to a colour.
 #include "engine/actions/IntervalAction.h"
-#include "engine/core/Geometry.h"
+#include "engine/base/Geometry.h"
 
 namespace engine {
 

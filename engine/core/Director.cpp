@@ -5,10 +5,9 @@
 #include <filesystem>
 
 #include "engine/actions/Action.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/core/Application.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/layout/Layout.h"
 #include "engine/render/Renderer.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Audio.h"
@@ -45,10 +44,11 @@ void Director::reset() {
     s.reset();
     AutoreleasePool::instance().drain();
     engineRandom().reseed();  // headless runs repeat exactly
-    clearLayoutCache();       // a test may rewrite a layout in the same folder
 }
 
 Director::Director() {
+    static long made = 0;
+    serial_ = ++made;
     trace_.setClock([this] { return time_; }, [this] { return frame_; });
 }
 
@@ -163,7 +163,10 @@ void Director::dispatchInput() {
         using K = InputEvent::Kind;
         switch (e.kind) {
             case K::TouchBegan: {
-                Touch t{e.touchId, e.viewPoint, e.viewPoint, e.viewPoint};
+                Touch t;
+                t.id = e.touchId;
+                t.viewLocation = t.viewPrevious = t.viewStart = e.viewPoint;
+                t.designLocation = t.designPrevious = t.designStart = viewToDesign(e.viewPoint);
                 std::erase_if(touches_, [&](auto& o) { return o.id == e.touchId; });
                 // Fingers beyond any hand's are dropped whole: their moves and
                 // releases find no press and are ignored too.
@@ -181,7 +184,9 @@ void Director::dispatchInput() {
                 auto it = std::find_if(touches_.begin(), touches_.end(), [&](auto& o) { return o.id == e.touchId; });
                 if (it == touches_.end()) break;  // a move or release without a press: ignored
                 it->viewPrevious = it->viewLocation;
+                it->designPrevious = it->designLocation;
                 it->viewLocation = e.viewPoint;
+                it->designLocation = viewToDesign(e.viewPoint);
                 Touch t = *it;
                 if (e.kind != K::TouchMoved) touches_.erase(it);
                 dispatcher_.dispatchTouch(e.kind == K::TouchMoved   ? TouchPhase::Moved

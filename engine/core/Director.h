@@ -13,13 +13,13 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Files.h"
-#include "engine/core/MainQueue.h"
-#include "engine/core/Ref.h"
+#include "engine/base/Files.h"
+#include "engine/base/MainQueue.h"
+#include "engine/base/Ref.h"
+#include "engine/base/Trace.h"
+#include "engine/core/EventDispatcher.h"
 #include "engine/core/Scheduler.h"
-#include "engine/core/Trace.h"
 #include "engine/events/Acceleration.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture.h"
@@ -71,6 +71,9 @@ public:
     // application object and all it keeps included.
     static void reset();
     ~Director();
+    // Which director this is: each one made gets the next number, so what is
+    // kept beside it (a parsed-file cache) can tell a new run from its own.
+    long serial() const { return serial_; }
 
     // --- the application ------------------------------------------------------
     // The object the host drives, held here so that a run's own state lives
@@ -180,6 +183,7 @@ private:
     MainQueue mainQueue_;
     Trace trace_;
 
+    long serial_;
     double interval_ = 1.0 / 30;
     double time_ = 0;
     long frame_ = 0;

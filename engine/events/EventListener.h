@@ -2,7 +2,7 @@
 // What every listener has: its kind, where it is bound and whether it acts.
 #include <cstddef>
 
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 #include <map>
 #include <memory>
 
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/core/Log.h"
 #include "engine/layout/Bone.h"
 #include "engine/layout/LayoutParser.h"
 #include "engine/particles/ParticleSystem.h"
@@ -18,9 +18,12 @@ namespace {
 class LayoutCache {
 public:
     std::shared_ptr<const LayoutPlan> get(const std::string& file) {
-        const Files& files = Director::instance().files();
-        if (files.assetRoot() != root_ || files.searchPaths() != searchPaths_) {
+        Director& director = Director::instance();
+        const Files& files = director.files();
+        // A new run may have rewritten a layout in the same folder.
+        if (director.serial() != director_ || files.assetRoot() != root_ || files.searchPaths() != searchPaths_) {
             plans_.clear();
+            director_ = director.serial();
             root_ = files.assetRoot();
             searchPaths_ = files.searchPaths();
         }
@@ -35,6 +38,7 @@ public:
 
 private:
     std::map<std::string, std::shared_ptr<const LayoutPlan>> plans_;
+    long director_ = 0;
     std::string root_;
     std::vector<std::string> searchPaths_;
 

@@ -17,7 +17,7 @@ Node* loadLayout(const std::string& file);
 // empty timeline (no animations) when the file is missing or broken.
 Timeline* loadTimeline(const std::string& file);
 // Forgets every parsed file. The cache also forgets by itself when the asset
-// root or the search paths change.
+// root or the search paths change, and for every new director (a new run).
 void clearLayoutCache();
 
 }  // namespace engine

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Geometry.h"
+#include "engine/base/Geometry.h"
 #include "engine/layout/TimelineData.h"
 #include "engine/render/Renderer.h"
 

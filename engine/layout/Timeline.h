@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/actions/Action.h"
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 #include "engine/layout/TimelineData.h"
 
 namespace engine {

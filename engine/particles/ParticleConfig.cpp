@@ -7,8 +7,8 @@
 #include <pugixml.hpp>
 #include <stdexcept>
 
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/core/Log.h"
 
 namespace engine {
 namespace {

@@ -6,8 +6,8 @@
 #include <numbers>
 
 #include "engine/actions/Action.h"
+#include "engine/base/Random.h"
 #include "engine/core/Director.h"
-#include "engine/core/Random.h"
 #include "engine/render/Renderer.h"
 
 namespace engine {

@@ -3,8 +3,8 @@
 // body follows its node; a dynamic body moves its node every step.
 #include <vector>
 
-#include "engine/core/Geometry.h"
-#include "engine/core/Ref.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
 
 struct cpBody;
 struct cpShape;

@@ -5,8 +5,8 @@
 #include <cstddef>
 #include <vector>
 
-#include "engine/core/Geometry.h"
-#include "engine/core/Ref.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
 #include "engine/physics/PhysicsBody.h"
 
 struct cpSpace;

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <new>
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/render/ImageCodec.h"
 
 namespace engine {

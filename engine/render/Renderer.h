@@ -2,7 +2,7 @@
 // The one drawing path. Everything is drawn as textured quads in design
 // space (960 x 640, origin bottom left); the renderer stretches that to its
 // output. The engine's Rasterizer implements it; tests record through it.
-#include "engine/core/Geometry.h"
+#include "engine/base/Geometry.h"
 #include "engine/render/Image.h"
 
 namespace engine {

@@ -6,8 +6,8 @@
 #include <thread>
 #include <unordered_set>
 
-#include "engine/core/Files.h"
-#include "engine/core/Log.h"
+#include "engine/base/Files.h"
+#include "engine/base/Log.h"
 #include "engine/render/BakedPicture.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/PixelMath.h"

@@ -9,9 +9,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/Ref.h"
+#include "engine/base/Assets.h"
+#include "engine/base/Ref.h"
 #include "engine/render/Image.h"
-#include "engine/services/Assets.h"
 
 namespace engine {
 

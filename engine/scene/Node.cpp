@@ -6,8 +6,8 @@
 #include <numbers>
 
 #include "engine/actions/Action.h"
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/core/Log.h"
 
 namespace engine {
 namespace {

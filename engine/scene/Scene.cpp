@@ -1,7 +1,6 @@
 #include "engine/scene/Scene.h"
 
 #include "engine/core/Director.h"
-#include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
 
@@ -17,16 +16,6 @@ bool Layer::init() {
 Scene* Scene::create() {
     return makeAutoreleased<Scene>();
 }
-
-Scene* Scene::createWithPhysics() {
-    Scene* scene = create();
-    if (!scene) return nullptr;
-    scene->physics_ = std::make_unique<PhysicsWorld>(scene);
-    scene->setUpdateCallback([scene](double dt) { scene->physics_->step(dt); });
-    return scene;
-}
-
-Scene::~Scene() = default;
 
 bool Scene::init() {
     setContentSize(Director::instance().designSize());

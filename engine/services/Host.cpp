@@ -1,6 +1,6 @@
 #include "engine/services/Host.h"
 
-#include "engine/core/Trace.h"
+#include "engine/base/Trace.h"
 
 namespace engine {
 

@@ -11,9 +11,9 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/Log.h"
-#include "engine/core/MainQueue.h"
-#include "engine/core/Trace.h"
+#include "engine/base/Log.h"
+#include "engine/base/MainQueue.h"
+#include "engine/base/Trace.h"
 
 namespace engine {
 

@@ -1,6 +1,6 @@
 #include "engine/services/Platform.h"
 
-#include "engine/core/Trace.h"
+#include "engine/base/Trace.h"
 
 namespace engine {
 

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <mutex>
 
-#include "engine/core/Log.h"
-#include "engine/core/Trace.h"
+#include "engine/base/Log.h"
+#include "engine/base/Trace.h"
 
 namespace engine {
 namespace {

@@ -2,12 +2,14 @@
 
 #include <algorithm>
 
-#include "app/Keys.h"
+#include "activities/ActivityScreens.h"
+#include "activities/ActivitySequence.h"
+#include "base/Keys.h"
 #include "engine/actions/Action.h"
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/Shorthands.h"
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/core/Log.h"
 #include "engine/events/AccelerationListener.h"
 #include "engine/events/ContactListener.h"
 #include "engine/events/TouchListener.h"
@@ -18,12 +20,21 @@
 #include "engine/scene/Sprite.h"
 #include "engine/services/Settings.h"
 #include "promotion/Root.h"
-#include "screens/ActivitySequence.h"
-#include "screens/LevelUp.h"
-#include "screens/MainMenu.h"
-#include "screens/exitMenu.h"
 
 using namespace engine;
+
+namespace {
+// What one of the activity's screen makers makes, or nothing (and a line)
+// when the run has none.
+template <class Maker, class... Args>
+auto openScreen(const char* what, const Maker& make, Args... args) -> decltype(make(args...)) {
+    if (!make) {
+        log(LogLevel::Warning, "activity", std::string("this run has no ") + what + " to open");
+        return nullptr;
+    }
+    return make(args...);
+}
+}  // namespace
 
 // --- set-up ---------------------------------------------------------------------------
 bool ActivityFrame::initFrame(PhysicsWorld* world) {
@@ -101,11 +112,7 @@ void ActivityFrame::onEnter() {
         if (interOnEnter) loadInterAd(this, nullptr);
     }
     Layer::onEnter();
-    exit_ = exitMenu::createExitMenu(nullptr, this);
-    if (exit_) {
-        exit_->setGlobalZ(10);
-        addChild(exit_, 30);
-    }
+    exit_ = openScreen("exit dialog", ActivityScreens::current().exitDialog, this);
 }
 
 void ActivityFrame::onEnterTransitionDidFinish() {
@@ -240,11 +247,7 @@ void ActivityFrame::endWithPopup() {
     beforeEnding();
     playEffect("sounds/star-particles-2.mp3", false);
     playEffect("sounds/congratulation.mp3", false);
-    popup_ = LevelUp::createLevelUp(nullptr, this, config_.number);
-    if (popup_) {
-        addChild(popup_, 32);
-        popup_->showLevel();
-    }
+    popup_ = openScreen("level-complete popup", ActivityScreens::current().levelComplete, this, config_.number);
     if (Node* next = nextButton()) next->setScale(0);
     if (Node* home = homeButton()) home->setScale(0);
     hideSoundBtn();
@@ -284,8 +287,9 @@ void ActivityFrame::leave(Destination where) {
         return;
     }
     director.settings().setInt(keys::kHandPointerPosition, config_.homeHandPointerPosition);
+    Scene* menu = openScreen("main menu", ActivityScreens::current().mainMenu);
     if (config_.homeWithInterScene)
-        runWithInterScene(MainMenu::createScene());
+        runWithInterScene(menu);
     else
-        runScene(MainMenu::createScene());
+        runScene(menu);
 }

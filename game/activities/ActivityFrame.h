@@ -19,13 +19,14 @@
 #include "activities/StepMachine.h"
 #include "activities/StepRow.h"
 #include "engine/actions/Action.h"
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 #include "engine/events/Acceleration.h"
 #include "engine/events/Contact.h"
 #include "engine/events/Touch.h"
 #include "engine/layout/Timeline.h"
+#include "engine/physics/PhysicsScene.h"
 #include "engine/scene/Scene.h"
-#include "screens/loadAd.h"
+#include "promotion/loadAd.h"
 
 namespace engine {
 class Action;
@@ -33,8 +34,6 @@ class ParticleSystem;
 class PhysicsWorld;
 class Sprite;
 }  // namespace engine
-class exitMenu;
-class LevelUp;
 
 struct FrameConfig {
     enum class Interstitial { None, OnEnter, OnHomeTap, DuringPlay };
@@ -114,7 +113,8 @@ public:
     engine::ParticleSystem* trail() const { return chrome_.trail(); }
     engine::ParticleSystem* celebration() const { return chrome_.celebration(); }
     engine::Sprite* adCover() const { return chrome_.adCover(); }
-    exitMenu* exitDialog() const { return exit_; }
+    // The exit dialog (the screens' exitMenu), once the frame has entered.
+    engine::Node* exitDialog() const { return exit_; }
     engine::PhysicsWorld* physicsWorld() const { return physics_; }
     engine::Node* screenEdge() const { return screenEdge_; }
     const FrameConfig& config() const { return config_; }
@@ -235,8 +235,8 @@ private:
     std::map<std::string, engine::RefPtr<engine::Timeline>> timelines_;
     RubTask rub_;
     engine::Node* root_ = nullptr;
-    exitMenu* exit_ = nullptr;
-    LevelUp* popup_ = nullptr;
+    engine::Node* exit_ = nullptr;
+    engine::Node* popup_ = nullptr;
     bool homeTapped_ = false;
     bool leaving_ = false;
     engine::PhysicsWorld* physics_ = nullptr;
@@ -265,8 +265,8 @@ Activity* createPhysicsActivityLayer(engine::PhysicsWorld* world) {
 }
 
 template <class Activity>
-engine::Scene* createPhysicsActivityScene() {
-    engine::Scene* scene = engine::Scene::createWithPhysics();
+engine::PhysicsScene* createPhysicsActivityScene() {
+    engine::PhysicsScene* scene = engine::PhysicsScene::create();
     if (auto* layer = createPhysicsActivityLayer<Activity>(scene->physicsWorld())) scene->addChild(layer);
     return scene;
 }

@@ -1,7 +1,7 @@
 #include "activities/FrameChrome.h"
 
 #include "activities/ActivityFrame.h"
-#include "app/Music.h"
+#include "base/Music.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
 

@@ -3,8 +3,8 @@
 // buttons at the left edge (and the dress-up's camera), the black strip, the
 // hand pointer that shows what to do, the finger's trail and the
 // celebration particles. The frame wires it to its layer and its config.
-#include "engine/core/Geometry.h"
-#include "engine/core/Ref.h"
+#include "engine/base/Geometry.h"
+#include "engine/base/Ref.h"
 
 class Music;
 struct FrameConfig;

@@ -1,6 +1,6 @@
 #include "activities/RubTask.h"
 
-#include "app/Music.h"
+#include "base/Music.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Node.h"
 #include "engine/services/Audio.h"

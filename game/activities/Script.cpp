@@ -7,81 +7,52 @@ Script operator+(Script a, const Script& b) {
 
 namespace cue {
 namespace {
-Cue make(Cue::Kind kind) {
-    Cue c;
-    c.kind = kind;
-    return c;
-}
-
-Cue onNodes(Cue::Kind kind, std::vector<std::string> nodes) {
-    Cue c = make(kind);
-    c.nodes = std::move(nodes);
-    return c;
+Cue make(cues::Payload what, std::vector<std::string> nodes = {}) {
+    return Cue{std::move(what), std::move(nodes)};
 }
 }  // namespace
 
 Cue wait(double seconds) {
-    Cue c = make(Cue::Kind::Wait);
-    c.seconds = seconds < 0 ? 0 : seconds;
-    return c;
+    return make(cues::Wait{seconds < 0 ? 0 : seconds});
 }
 
 Cue play(std::string timeline, std::string animation, bool loop) {
-    Cue c = make(Cue::Kind::Play);
-    c.name = std::move(timeline);
-    c.animation = std::move(animation);
-    c.loop = loop;
-    return c;
+    return make(cues::Play{std::move(timeline), std::move(animation), loop});
 }
 
 Cue pause(std::string timeline, int frame) {
-    Cue c = make(Cue::Kind::PauseAt);
-    c.name = std::move(timeline);
-    c.value = frame;
-    return c;
+    return make(cues::PauseAt{std::move(timeline), frame});
 }
 
 Cue sound(std::string file) {
-    Cue c = make(Cue::Kind::Sound);
-    c.name = std::move(file);
-    return c;
+    return make(cues::Sound{std::move(file), false});
 }
 
 Cue soundLoop(std::string file) {
-    Cue c = sound(std::move(file));
-    c.loop = true;
-    return c;
+    return make(cues::Sound{std::move(file), true});
 }
 
 Cue stopSounds() {
-    return make(Cue::Kind::StopSounds);
+    return make(cues::StopSounds{});
 }
 
 Cue randomSound(std::string folder, int count) {
-    Cue c = make(Cue::Kind::RandomSound);
-    c.name = std::move(folder);
-    c.value = count;
-    return c;
+    return make(cues::RandomSound{std::move(folder), count});
 }
 
 Cue praise() {
-    return make(Cue::Kind::Praise);
+    return make(cues::Praise{});
 }
 Cue celebrate() {
-    return make(Cue::Kind::Celebrate);
+    return make(cues::Celebrate{});
 }
 
 Cue arm(int step, int item) {
-    Cue c = make(Cue::Kind::Arm);
-    c.value = step;
-    c.item = item;
-    return c;
+    return make(cues::Arm{step, item, true});
 }
 
 Cue disarm(int step, int item) {
-    Cue c = arm(step, item);
-    c.kind = Cue::Kind::Disarm;
-    return c;
+    return make(cues::Arm{step, item, false});
 }
 
 Script armItems(int step, int first, int last) {
@@ -91,129 +62,107 @@ Script armItems(int step, int first, int last) {
 }
 
 Cue handAt(engine::Vec2 position) {
-    Cue c = make(Cue::Kind::HandAt);
-    c.point = position;
-    return c;
+    return make(cues::HandAt{position});
 }
 
 Cue showHand() {
-    return make(Cue::Kind::ShowHand);
+    return make(cues::Hand{true});
 }
 Cue hideHand() {
-    return make(Cue::Kind::HideHand);
+    return make(cues::Hand{false});
 }
 
 Cue show(std::string node) {
-    return onNodes(Cue::Kind::Show, {std::move(node)});
+    return make(cues::Visibility{true}, {std::move(node)});
 }
 Cue show(Names nodes) {
-    return onNodes(Cue::Kind::Show, nodes);
+    return make(cues::Visibility{true}, nodes);
 }
 Cue hide(std::string node) {
-    return onNodes(Cue::Kind::Hide, {std::move(node)});
+    return make(cues::Visibility{false}, {std::move(node)});
 }
 Cue hide(Names nodes) {
-    return onNodes(Cue::Kind::Hide, nodes);
+    return make(cues::Visibility{false}, nodes);
 }
 
 Cue move(std::string node, double seconds, engine::Vec2 to) {
-    Cue c = onNodes(Cue::Kind::Move, {std::move(node)});
-    c.seconds = seconds;
-    c.point = to;
-    return c;
+    return make(cues::Move{seconds, to}, {std::move(node)});
 }
 
 Cue place(std::string node, engine::Vec2 at) {
-    Cue c = onNodes(Cue::Kind::Place, {std::move(node)});
-    c.point = at;
-    return c;
+    return make(cues::Place{at}, {std::move(node)});
 }
 
 Cue scaleTo(std::string node, double value) {
     return scaleTo({std::move(node)}, value);
 }
 Cue scaleTo(Names nodes, double value) {
-    Cue c = onNodes(Cue::Kind::Scale, nodes);
-    c.amount = value;
-    return c;
+    return make(cues::Scale{value}, nodes);
 }
 
 Cue pulse(std::string node) {
-    return onNodes(Cue::Kind::Pulse, {std::move(node)});
+    return make(cues::Pulse{}, {std::move(node)});
 }
 Cue pulse(Names nodes) {
-    return onNodes(Cue::Kind::Pulse, nodes);
+    return make(cues::Pulse{}, nodes);
 }
 Cue stopActions(std::string node) {
-    return onNodes(Cue::Kind::StopActions, {std::move(node)});
+    return make(cues::StopActions{}, {std::move(node)});
 }
 
 Cue opacityBy(std::string node, int delta) {
     return opacityBy({std::move(node)}, delta);
 }
 Cue opacityBy(Names nodes, int delta) {
-    Cue c = onNodes(Cue::Kind::OpacityBy, nodes);
-    c.value = delta;
-    return c;
+    return make(cues::OpacityBy{delta}, nodes);
 }
 
 Cue opacityTo(std::string node, int value) {
     return opacityTo({std::move(node)}, value);
 }
 Cue opacityTo(Names nodes, int value) {
-    Cue c = onNodes(Cue::Kind::Opacity, nodes);
-    c.value = value;
-    return c;
+    return make(cues::Opacity{value}, nodes);
 }
 
 Cue fadeTo(std::string node, double seconds, int value) {
-    Cue c = onNodes(Cue::Kind::FadeTo, {std::move(node)});
-    c.seconds = seconds;
-    c.value = value;
-    return c;
+    return make(cues::FadeTo{seconds, value}, {std::move(node)});
 }
 
 Cue emitterStart(std::string node) {
-    return onNodes(Cue::Kind::EmitterStart, {std::move(node)});
+    return make(cues::Emitter{true}, {std::move(node)});
 }
 Cue emitterStop(std::string node) {
-    return onNodes(Cue::Kind::EmitterStop, {std::move(node)});
+    return make(cues::Emitter{false}, {std::move(node)});
 }
 
 Cue texture(std::string sprite, std::string picture) {
     return texture({std::move(sprite)}, std::move(picture));
 }
 Cue texture(Names sprites, std::string picture) {
-    Cue c = onNodes(Cue::Kind::Texture, sprites);
-    c.name = std::move(picture);
-    return c;
+    return make(cues::Texture{std::move(picture)}, sprites);
 }
 
 Cue gateOpen() {
-    return make(Cue::Kind::GateOpen);
+    return make(cues::Gate{true});
 }
 Cue gateClose() {
-    return make(Cue::Kind::GateClose);
+    return make(cues::Gate{false});
 }
 
 Cue on(std::string node, Script script) {
-    Cue c = onNodes(Cue::Kind::RunOn, {std::move(node)});
-    c.nested = std::move(script);
-    return c;
+    return make(cues::RunOn{std::move(script)}, {std::move(node)});
 }
 
 Cue startIdle() {
-    return make(Cue::Kind::Idle);
+    return make(cues::Idle{});
 }
 
 Cue ending() {
-    return make(Cue::Kind::Ending);
+    return make(cues::Ending{});
 }
 
 Cue run(std::function<void()> fn) {
-    Cue c = make(Cue::Kind::Run);
-    c.fn = std::move(fn);
-    return c;
+    return make(cues::Run{std::move(fn)});
 }
 
 }  // namespace cue

@@ -2,68 +2,34 @@
 // Scripts written as data: a short list of cues such as
 //   wait(0.3), once("main", "bpIn"), wait(1.5), arm(2), handAt({525, 194})
 // read by one runner (ScriptRunner) on any stage, so an activity, a popup or
-// a menu can write its sequences the same way. A cue is a plain value: what
-// it does, the nodes, timeline, animation or sound it names, and its numbers;
-// `run` is the escape for the rare step no cue describes.
+// a menu can write its sequences the same way. A cue is a plain value: the
+// nodes it acts on and a payload of its kind, which names what it holds (a
+// step, a frame, a count, an opacity); `run` is the escape for the rare step
+// no cue describes.
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <variant>
 #include <vector>
 
-#include "engine/core/Geometry.h"
+#include "activities/CuePayload.h"
 
 struct Cue {
-    enum class Kind {
-        Wait,          // seconds
-        Play,          // timeline `name` plays `animation`, once or `loop`
-        PauseAt,       // timeline `name` goes to frame `value` and pauses there
-        Sound,         // effect `name`, once or `loop`
-        StopSounds,    // every effect stops
-        RandomSound,   // `name` + N + ".mp3", N drawn from 0 to `value` - 1
-        Praise,        // the stage's praise: effects stop, celebration, a voice line
-        Celebrate,     // the celebration particle starts afresh
-        Arm,           // step `value` (its item `item` when not 0) accepts touches
-        Disarm,        // the reverse
-        HandAt,        // the hand pointer shows at `point`
-        ShowHand,      // the hand pointer shows where it is
-        HideHand,      // and hides
-        Show,          // `nodes` become visible
-        Hide,          // `nodes` become invisible
-        Move,          // `nodes` move to `point` in `seconds` (not waited for)
-        Place,         // `nodes` are put at `point` at once
-        Scale,         // `nodes` take the scale `amount`
-        Pulse,         // `nodes` pulse endlessly (0.3 s, 1.1, 1.0)
-        StopActions,   // `nodes` stop their actions
-        OpacityBy,     // `nodes` change their opacity by `value` (signed)
-        Opacity,       // `nodes` take the opacity `value`
-        FadeTo,        // `nodes` fade to opacity `value` in `seconds` (not waited for)
-        EmitterStart,  // particle emitters `nodes` start afresh
-        EmitterStop,   // and stop
-        Texture,       // sprites `nodes` show the picture `name`
-        GateOpen,      // the scene touch gate opens
-        GateClose,     // and closes
-        RunOn,         // the script `nested` starts on node `nodes[0]` ("." the stage's own)
-        Idle,          // the stage's idle animations start (girlAni)
-        Ending,        // the stage's ending (the level-complete popup)
-        Run,           // `fn`
-    };
-    Kind kind = Kind::Run;
-    std::vector<std::string> nodes;  // node paths: "grid/btn1" narrows, "." is the stage's own node
-    std::string name;                // timeline, sound file, picture, voice folder
-    std::string animation;
-    double seconds = 0;
-    double amount = 0;
-    engine::Vec2 point;
-    int value = 0;
-    int item = 0;
-    bool loop = false;
-    std::vector<Cue> nested;
-    std::function<void()> fn;
+    cues::Payload what;
+    // The nodes the cue acts on, by path: "grid/btn1" narrows, "." is the
+    // stage's own node; empty for a cue that acts on none.
+    std::vector<std::string> nodes;
 
-    bool isWait() const { return kind == Kind::Wait; }
+    bool isWait() const { return std::holds_alternative<cues::Wait>(what); }
+    // The payload when the cue is of kind P, else nullptr.
+    template <class P>
+    const P* as() const {
+        return std::get_if<P>(&what);
+    }
 };
 
-using Script = std::vector<Cue>;
+// `Script`, a list of cues, is declared with the payloads, as one of them
+// holds a script of its own.
 
 // Scripts put together: a + b runs a's cues, then b's.
 Script operator+(Script a, const Script& b);

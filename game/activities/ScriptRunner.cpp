@@ -1,14 +1,16 @@
 #include "activities/ScriptRunner.h"
 
 #include <algorithm>
+#include <string>
+#include <variant>
 
-#include "app/Music.h"
+#include "base/Music.h"
 #include "engine/actions/Action.h"
 #include "engine/actions/FadeTo.h"
 #include "engine/actions/MoveTo.h"
 #include "engine/actions/Shorthands.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/layout/Timeline.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Node.h"
@@ -77,131 +79,120 @@ engine::Timeline* NodeStage::cueTimeline(const std::string& name) {
 }
 
 // --- the cues ----------------------------------------------------------------------------
-void ScriptRunner::apply(const Cue& c) {
-    using K = Cue::Kind;
-    if (halted_) return;
-    Music& music = stage_.cueMusic();
-    switch (c.kind) {
-        case K::Wait:
-            return;
-        case K::Play:
-        case K::PauseAt: {
-            engine::Timeline* t = stage_.cueTimeline(c.name);
-            if (!t) {
-                engine::logAssetProblem("script names no timeline \"" + c.name + "\"");
-                return;
-            }
-            if (c.kind == K::Play)
-                t->play(c.animation, c.loop);
-            else
-                t->gotoFrameAndPause(c.value);
-            return;
-        }
-        case K::Sound:
-            music.playEffect(c.name, c.loop);
-            return;
-        case K::StopSounds:
-            music.stopAllEffect();
-            return;
-        case K::RandomSound:
-            music.playEffect(c.name + std::to_string(stage_.cueRandom(c.value)) + ".mp3", false);
-            return;
-        case K::Praise:
-            stage_.cuePraise();
-            return;
-        case K::Celebrate:
-            stage_.cueCelebrate();
-            return;
-        case K::Arm:
-        case K::Disarm:
-            stage_.cueArm(c.value, c.item, c.kind == K::Arm);
-            return;
-        case K::HandAt:
-            stage_.cueHandAt(c.point);
-            return;
-        case K::ShowHand:
-        case K::HideHand:
-            stage_.cueHand(c.kind == K::ShowHand);
-            return;
-        case K::GateOpen:
-            music.enableSceneTouch();
-            return;
-        case K::GateClose:
-            music.disableSceneTouch();
-            return;
-        case K::RunOn:
-            if (!c.nodes.empty())
-                if (Node* n = stage_.cueNode(c.nodes.front())) run(c.nested, n);
-            return;
-        case K::Idle:
-            stage_.cueIdle();
-            return;
-        case K::Ending:
-            stage_.cueEnding();
-            return;
-        case K::Run:
-            if (c.fn) c.fn();
-            return;
-        default:
-            applyToNodes(c);
-    }
-}
+namespace {
 
-void ScriptRunner::applyToNodes(const Cue& c) {
-    using K = Cue::Kind;
-    for (const std::string& path : c.nodes) {
-        Node* n = stage_.cueNode(path);
-        if (!n) continue;
-        switch (c.kind) {
-            case K::Show:
-            case K::Hide:
-                n->setVisible(c.kind == K::Show);
-                break;
-            case K::Move:
-                n->runAction(engine::MoveTo::create(c.seconds, c.point));
-                break;
-            case K::Place:
-                n->setPosition(c.point);
-                break;
-            case K::Scale:
-                n->setScale(c.amount);
-                break;
-            case K::Pulse:
-                stage_.cueMusic().scaleUpDown(n, 0.3, 1.1, 1.0);
-                break;
-            case K::StopActions:
-                n->stopAllActions();
-                break;
-            case K::OpacityBy:
-                n->setOpacity(n->opacity() + c.value);
-                break;
-            case K::Opacity:
-                n->setOpacity(c.value);
-                break;
-            case K::FadeTo:
-                n->runAction(engine::FadeTo::create(c.seconds, c.value));
-                break;
-            case K::EmitterStart:
-            case K::EmitterStop:
-                if (auto* p = dynamic_cast<engine::ParticleSystem*>(n)) {
-                    if (c.kind == K::EmitterStart)
-                        p->restart();
-                    else
-                        p->stop();
-                } else {
-                    engine::logAssetProblem("\"" + path + "\" is no particle emitter");
-                }
-                break;
-            case K::Texture:
-                if (auto* s = dynamic_cast<engine::Sprite*>(n))
-                    s->setTexture(c.name);
-                else
-                    engine::logAssetProblem("\"" + path + "\" is no sprite");
-                break;
-            default:
-                break;
-        }
+// What each kind of cue does on a stage: one operator a kind, and no
+// fallback, so a kind added to the payloads without its operator here does
+// not compile.
+class CueEffect {
+public:
+    CueEffect(CueStage& stage, ScriptRunner& runner, const Cue& cue)
+        : stage_(stage), runner_(runner), cue_(cue), music_(stage.cueMusic()) {}
+
+    void operator()(const cues::Wait&) {}
+    void operator()(const cues::Play& p) {
+        if (engine::Timeline* t = timeline(p.timeline)) t->play(p.animation, p.loop);
     }
+    void operator()(const cues::PauseAt& p) {
+        if (engine::Timeline* t = timeline(p.timeline)) t->gotoFrameAndPause(p.frame);
+    }
+    void operator()(const cues::Sound& p) { music_.playEffect(p.file, p.loop); }
+    void operator()(const cues::StopSounds&) { music_.stopAllEffect(); }
+    void operator()(const cues::RandomSound& p) {
+        music_.playEffect(p.folder + std::to_string(stage_.cueRandom(p.count)) + ".mp3", false);
+    }
+    void operator()(const cues::Praise&) { stage_.cuePraise(); }
+    void operator()(const cues::Celebrate&) { stage_.cueCelebrate(); }
+    void operator()(const cues::Arm& p) { stage_.cueArm(p.step, p.item, p.on); }
+    void operator()(const cues::HandAt& p) { stage_.cueHandAt(p.position); }
+    void operator()(const cues::Hand& p) { stage_.cueHand(p.visible); }
+    void operator()(const cues::Gate& p) {
+        if (p.open)
+            music_.enableSceneTouch();
+        else
+            music_.disableSceneTouch();
+    }
+    void operator()(const cues::RunOn& p) {
+        if (cue_.nodes.empty()) return;
+        if (Node* n = stage_.cueNode(cue_.nodes.front())) runner_.run(p.script, n);
+    }
+    void operator()(const cues::Idle&) { stage_.cueIdle(); }
+    void operator()(const cues::Ending&) { stage_.cueEnding(); }
+    void operator()(const cues::Run& p) {
+        if (p.fn) p.fn();
+    }
+
+    // --- on the cue's nodes
+    void operator()(const cues::Visibility& p) {
+        eachNode([&](Node* n, const std::string&) { n->setVisible(p.visible); });
+    }
+    void operator()(const cues::Move& p) {
+        eachNode([&](Node* n, const std::string&) { n->runAction(engine::MoveTo::create(p.seconds, p.to)); });
+    }
+    void operator()(const cues::Place& p) {
+        eachNode([&](Node* n, const std::string&) { n->setPosition(p.at); });
+    }
+    void operator()(const cues::Scale& p) {
+        eachNode([&](Node* n, const std::string&) { n->setScale(p.scale); });
+    }
+    void operator()(const cues::Pulse&) {
+        eachNode([&](Node* n, const std::string&) { music_.scaleUpDown(n, 0.3, 1.1, 1.0); });
+    }
+    void operator()(const cues::StopActions&) {
+        eachNode([&](Node* n, const std::string&) { n->stopAllActions(); });
+    }
+    void operator()(const cues::OpacityBy& p) {
+        eachNode([&](Node* n, const std::string&) { n->setOpacity(n->opacity() + p.delta); });
+    }
+    void operator()(const cues::Opacity& p) {
+        eachNode([&](Node* n, const std::string&) { n->setOpacity(p.opacity); });
+    }
+    void operator()(const cues::FadeTo& p) {
+        eachNode([&](Node* n, const std::string&) { n->runAction(engine::FadeTo::create(p.seconds, p.opacity)); });
+    }
+    void operator()(const cues::Emitter& p) {
+        eachNode([&](Node* n, const std::string& path) {
+            auto* emitter = dynamic_cast<engine::ParticleSystem*>(n);
+            if (!emitter)
+                engine::logAssetProblem("\"" + path + "\" is no particle emitter");
+            else if (p.start)
+                emitter->restart();
+            else
+                emitter->stop();
+        });
+    }
+    void operator()(const cues::Texture& p) {
+        eachNode([&](Node* n, const std::string& path) {
+            if (auto* sprite = dynamic_cast<engine::Sprite*>(n))
+                sprite->setTexture(p.picture);
+            else
+                engine::logAssetProblem("\"" + path + "\" is no sprite");
+        });
+    }
+
+private:
+    engine::Timeline* timeline(const std::string& name) {
+        engine::Timeline* t = stage_.cueTimeline(name);
+        if (!t) engine::logAssetProblem("script names no timeline \"" + name + "\"");
+        return t;
+    }
+    template <class Fn>
+    void eachNode(Fn fn) {
+        for (const std::string& path : cue_.nodes)
+            if (Node* n = stage_.cueNode(path)) fn(n, path);
+    }
+
+    CueStage& stage_;
+    ScriptRunner& runner_;
+    const Cue& cue_;
+    Music& music_;
+};
+
+}  // namespace
+
+void ScriptRunner::apply(const Cue& c) {
+    if (halted_) return;
+    std::visit(CueEffect(stage_, *this, c), c.what);
 }
 
 // --- scripts -----------------------------------------------------------------------------
@@ -212,8 +203,8 @@ void ScriptRunner::runNow(const Script& script) {
 
 void ScriptRunner::append(const Script& script, std::vector<engine::Action*>& actions) {
     for (const Cue& c : script) {
-        if (c.isWait())
-            actions.push_back(engine::wait(c.seconds));
+        if (const auto* pause = c.as<cues::Wait>())
+            actions.push_back(engine::wait(pause->seconds));
         else
             actions.push_back(engine::call([this, c] { apply(c); }));
     }

@@ -84,7 +84,6 @@ public:
     void halt() { halted_ = true; }
 
 private:
-    void applyToNodes(const Cue& cue);
     CueStage& stage_;
     bool halted_ = false;
 };

@@ -2,14 +2,18 @@
 
 #include <memory>
 
+#include "activities/ActivityScreens.h"
 #include "app/AssetPaths.h"
-#include "app/Keys.h"
+#include "base/Keys.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Audio.h"
 #include "engine/services/Settings.h"
 #include "promotion/Promotion.h"
+#include "screens/LevelUp.h"
+#include "screens/MainMenu.h"
 #include "screens/Splash.h"
+#include "screens/exitMenu.h"
 
 using engine::Director;
 
@@ -19,7 +23,25 @@ constexpr engine::Size kDesignSize{960, 640};
 const char* const kViewName = "thisGame";
 }  // namespace
 
-GameApplication::GameApplication(GameConfig config) : session_(std::move(config)) {}
+GameApplication::GameApplication(GameConfig config) : session_(std::move(config)) {
+    // The activities open these screens; they lie above the activities.
+    auto& screens = session_.part<ActivityScreens>();
+    screens.exitDialog = [](engine::Layer* over) -> engine::Node* {
+        exitMenu* dialog = exitMenu::createExitMenu(nullptr, over);
+        if (!dialog) return nullptr;
+        dialog->setGlobalZ(10);
+        over->addChild(dialog, 30);
+        return dialog;
+    };
+    screens.levelComplete = [](engine::Layer* over, int number) -> engine::Node* {
+        LevelUp* popup = LevelUp::createLevelUp(nullptr, over, number);
+        if (!popup) return nullptr;
+        over->addChild(popup, 32);
+        popup->showLevel();
+        return popup;
+    };
+    screens.mainMenu = [] { return MainMenu::createScene(); };
+}
 
 GameApplication* GameApplication::install(GameConfig config) {
     auto app = std::make_unique<GameApplication>(std::move(config));
@@ -61,8 +83,8 @@ bool GameApplication::applicationDidFinishLaunching() {
     store.setBool(keys::kMenuBuiltOnce, false);
     store.setBool(keys::kExitVisible, false);
 
-    session_.promotion().callforMoreApps();
-    session_.promotion().callForLinks();
+    session_.part<Promotion>().callforMoreApps();
+    session_.part<Promotion>().callForLinks();
 
     director.runWithScene(splash);
     return true;

@@ -3,11 +3,11 @@
 // and foreground, and the session of the run. The director holds it, so it
 // goes with Director::reset(); the native initialisation hook, the device
 // library and the harness install it.
-#include "app/GameConfig.h"
-#include "app/GameSession.h"
+#include "base/GameConfig.h"
+#include "base/GameSession.h"
 #include "engine/core/Application.h"
 
-class GameApplication : public engine::Application {
+class GameApplication : public engine::Application, public SessionOwner {
 public:
     explicit GameApplication(GameConfig config);
     // Hands the director a fresh instance, destroying the one it held.
@@ -15,7 +15,7 @@ public:
     // The director's instance, or nullptr before install().
     static GameApplication* instance();
 
-    GameSession& session() { return session_; }
+    GameSession& session() override { return session_; }
 
     engine::SurfaceFormat surfaceFormat() const override;
     bool applicationDidFinishLaunching() override;

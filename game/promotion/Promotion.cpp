@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cctype>
 
-#include "app/GameConfig.h"
-#include "app/GameSession.h"
-#include "app/Keys.h"
+#include "base/GameConfig.h"
+#include "base/Keys.h"
+#include "engine/base/Log.h"
+#include "engine/base/OutsideText.h"
 #include "engine/core/Director.h"
-#include "engine/core/Log.h"
-#include "engine/core/OutsideText.h"
 #include "engine/services/Http.h"
 #include "engine/services/Settings.h"
 #include "promotion/TagReader.h"
@@ -102,10 +101,10 @@ struct Promotion::Batch {
 };
 
 Promotion* Promotion::getInstance() {
-    return &GameSession::current().promotion();
+    return &GameSession::current().part<Promotion>();
 }
 
-Promotion::Promotion(const GameConfig& config) : config_(config) {}
+Promotion::Promotion(GameSession& session) : config_(session.config()) {}
 
 std::vector<std::string> Promotion::getData(const std::string& text, const std::string& name) {
     return readTagValues(text, name);

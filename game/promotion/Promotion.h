@@ -8,20 +8,21 @@
 #include <string>
 #include <vector>
 
+#include "base/GameSession.h"
+
 namespace engine {
 struct HttpResponse;
 }
-struct GameConfig;
 
-class Promotion {
+class Promotion : public GameSession::Part {
 public:
-    // The running session's client (GameSession::promotion()). Completions
-    // find the client through it, so one that arrives after a new run began
-    // lands in the new run's client, never in a destroyed one.
+    // The running session's client, made on first use. Completions find the
+    // client through it, so one that arrives after a new run began lands in
+    // the new run's client, never in a destroyed one.
     static Promotion* getInstance();
-    // Sends to the request addresses `config` holds when a request goes out;
-    // an empty address sends nothing.
-    explicit Promotion(const GameConfig& config);
+    // Sends to the request addresses the session holds when a request goes
+    // out; an empty address sends nothing.
+    explicit Promotion(GameSession& session);
 
     // The big-banner request; sends nothing while "downloadBigBanner" is true.
     void callForLinks();

@@ -1,16 +1,15 @@
 #include "promotion/Root.h"
 
-#include "app/GameSession.h"
 #include "engine/core/Director.h"
 #include "engine/services/Host.h"
 
 using engine::Director;
 
 Root* Root::getInstance() {
-    return &GameSession::current().root();
+    return &GameSession::current().part<Root>();
 }
 
-Root::Root() : deviceId_("1234567890") {
+Root::Root(GameSession&) : deviceId_("1234567890") {
     if (auto id = Director::instance().host().callString("getUniqueID", "()Ljava/lang/String;")) deviceId_ = *id;
 }
 

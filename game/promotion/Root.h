@@ -2,12 +2,14 @@
 // The one bridge to the host activity's ad methods and device id.
 #include <string>
 
-class Root {
+#include "base/GameSession.h"
+
+class Root : public GameSession::Part {
 public:
-    // The running session's bridge (GameSession::root()), made on first use.
+    // The running session's bridge, made on first use.
     static Root* getInstance();
     // Asks the host for its device id.
-    Root();
+    explicit Root(GameSession& session);
     void loadAds(int kind);
     void showAds(int kind);
     bool isChartboostAdsReady();

@@ -4,14 +4,14 @@
 #include <string>
 #include <utility>
 
-#include "app/Keys.h"
-#include "app/SceneTouchGate.h"
+#include "base/Keys.h"
+#include "base/SceneTouchGate.h"
 #include "engine/actions/Action.h"
 #include "engine/actions/Shorthands.h"
+#include "engine/base/Log.h"
+#include "engine/base/Random.h"
 #include "engine/core/Director.h"
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/events/EventDispatcher.h"
+#include "engine/core/EventDispatcher.h"
 #include "engine/events/KeyCodes.h"
 #include "engine/events/KeyListener.h"
 #include "engine/events/TouchListener.h"

@@ -13,8 +13,8 @@
 #include <array>
 #include <functional>
 
-#include "app/Music.h"
-#include "engine/core/Ref.h"
+#include "base/Music.h"
+#include "engine/base/Ref.h"
 #include "engine/events/Touch.h"
 #include "engine/scene/Scene.h"
 

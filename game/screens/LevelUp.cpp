@@ -1,14 +1,14 @@
 #include "screens/LevelUp.h"
 
-#include "app/Keys.h"
+#include "activities/ActivitySequence.h"
+#include "base/Keys.h"
 #include "engine/actions/Shorthands.h"
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/core/Log.h"
 #include "engine/layout/Layout.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Menu.h"
 #include "engine/services/Settings.h"
-#include "screens/ActivitySequence.h"
 #include "screens/MainMenu.h"
 
 using namespace engine;

@@ -2,7 +2,7 @@
 // The popup that ends activities 1 to 5: a reward with hearts and a
 // congratulation, then home, replay and next. Owns the order of activities
 // through runSceneNumber.
-#include "app/Music.h"
+#include "base/Music.h"
 #include "engine/events/Touch.h"
 #include "engine/scene/Scene.h"
 

@@ -3,13 +3,13 @@
 #include <string>
 
 #include "activities/checkup/GamePlaySceneLevel1.h"
-#include "app/BuildSettings.h"
-#include "app/GameSession.h"
-#include "app/Keys.h"
+#include "base/BuildSettings.h"
+#include "base/GameSession.h"
+#include "base/Keys.h"
 #include "engine/actions/Action.h"
 #include "engine/actions/Shorthands.h"
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/core/Log.h"
 #include "engine/events/AccelerationListener.h"
 #include "engine/events/TouchListener.h"
 #include "engine/layout/Layout.h"

@@ -5,8 +5,8 @@
 #include <array>
 
 #include "activities/ScriptRunner.h"
-#include "app/Music.h"
-#include "engine/core/Ref.h"
+#include "base/Music.h"
+#include "engine/base/Ref.h"
 #include "engine/events/Acceleration.h"
 #include "engine/events/Touch.h"
 #include "engine/layout/Timeline.h"

@@ -1,8 +1,8 @@
 #include "screens/QuellanPolicy.h"
 
-#include "app/GameSession.h"
-#include "app/Keys.h"
-#include "app/SceneTouchGate.h"
+#include "base/GameSession.h"
+#include "base/Keys.h"
+#include "base/SceneTouchGate.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"

@@ -3,7 +3,7 @@
 // view inside a panel, and a cross that closes it. It reports its closing
 // through "privacyload", which the menu polls. While the page is shown it is
 // a modal that holds the scene touch gate (SceneTouchGate.h).
-#include "app/Music.h"
+#include "base/Music.h"
 #include "engine/events/Touch.h"
 #include "engine/scene/Scene.h"
 

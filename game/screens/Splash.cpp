@@ -1,6 +1,6 @@
 #include "screens/Splash.h"
 
-#include "app/Keys.h"
+#include "base/Keys.h"
 #include "engine/actions/Shorthands.h"
 #include "engine/core/Director.h"
 #include "engine/layout/Layout.h"

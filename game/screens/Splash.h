@@ -3,7 +3,7 @@
 // the loading animation for 2.1 s whatever the network does, then fades to
 // the main menu.
 #include "engine/scene/Scene.h"
-#include "screens/loadAd.h"
+#include "promotion/loadAd.h"
 
 namespace engine {
 class Timeline;

@@ -5,7 +5,7 @@
 // "no", so the screen below still gets every other one. From its opening
 // until "exitOut" has played it is a modal that holds the scene touch gate
 // (SceneTouchGate.h).
-#include "engine/core/Ref.h"
+#include "engine/base/Ref.h"
 #include "engine/events/KeyListener.h"
 #include "engine/events/Touch.h"
 #include "engine/scene/Scene.h"

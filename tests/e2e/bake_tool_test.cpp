@@ -6,10 +6,10 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/base/Assets.h"
 #include "engine/render/BakedPicture.h"
 #include "engine/render/Image.h"
 #include "engine/render/Texture.h"
-#include "engine/services/Assets.h"
 #include "support/BuiltProgram.h"
 #include "support/ScratchFolder.h"
 

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "e2e/host_process.h"
-#include "engine/backends/desktop/FolderLock.h"
+#include "engine/backends/settingsfile/FolderLock.h"
 #include "engine/render/Image.h"
 
 namespace fs = std::filesystem;

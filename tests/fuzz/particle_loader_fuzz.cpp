@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/base/Ref.h"
 #include "engine/core/Director.h"
-#include "engine/core/Ref.h"
 #include "engine/particles/ParticleConfig.h"
 #include "engine/particles/ParticleSystem.h"
 

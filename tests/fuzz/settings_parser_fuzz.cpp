@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "engine/backends/desktop/SettingsXml.h"
-#include "engine/core/OutsideText.h"
+#include "engine/backends/settingsfile/SettingsXml.h"
+#include "engine/base/OutsideText.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);

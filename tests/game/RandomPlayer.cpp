@@ -2,13 +2,13 @@
 
 #include <algorithm>
 
+#include "activities/ActivitySequence.h"
 #include "app/AssetPaths.h"
 #include "desktop/harness/Harness.h"
 #include "desktop/harness/Launch.h"
 #include "engine/core/Director.h"
 #include "engine/events/KeyCodes.h"
 #include "engine/scene/Scene.h"
-#include "screens/ActivitySequence.h"
 
 namespace random_play {
 namespace {

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/backends/jni/JniHostBackend.h"
-#include "engine/core/Trace.h"
+#include "engine/base/Trace.h"
 #include "engine/services/Host.h"
 #include "jni/test_jvm.h"
 #include "support/LogCatcher.h"

@@ -3,7 +3,7 @@
 #include <memory>
 
 #include "engine/backends/png/PngCodec.h"
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/render/ImageCodec.h"
 
 int main(int argc, char** argv) {

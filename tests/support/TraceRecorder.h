@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "engine/core/Trace.h"
+#include "engine/base/Trace.h"
 
 namespace engine::test {
 

@@ -16,8 +16,8 @@
 #include <memory>
 #include <string>
 
-#include "engine/backends/desktop/XmlSettingsBackend.h"
-#include "engine/core/Trace.h"
+#include "engine/backends/settingsfile/XmlSettingsBackend.h"
+#include "engine/base/Trace.h"
 #include "engine/services/Settings.h"
 #include "support/settings_burst.h"
 

@@ -7,8 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/core/Log.h"
 
 namespace engine {
 namespace {

@@ -11,7 +11,7 @@
 #include <set>
 #include <string>
 
-#include "engine/services/Assets.h"
+#include "engine/base/Assets.h"
 #include "engine/services/Fonts.h"
 
 struct FT_LibraryRec_;

@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "engine/backends/jni/JniHostClass.h"
-#include "engine/services/Assets.h"
+#include "engine/base/Assets.h"
 
 namespace engine {
 

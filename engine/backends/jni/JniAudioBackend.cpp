@@ -1,7 +1,7 @@
 #include "engine/backends/jni/JniAudioBackend.h"
 
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/core/Log.h"
 
 namespace engine {
 namespace {

@@ -1,6 +1,6 @@
 #include "engine/backends/jni/JniHostBackend.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 namespace {

@@ -1,6 +1,6 @@
 #include "engine/backends/jni/JniUrlOpener.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 

@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "engine/backends/sdl/QuietSoundDrivers.h"
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/core/Log.h"
 
 namespace engine {
 namespace {

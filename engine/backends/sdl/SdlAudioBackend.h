@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/services/Assets.h"
+#include "engine/base/Assets.h"
 #include "engine/services/Audio.h"
 
 struct Mix_Chunk;

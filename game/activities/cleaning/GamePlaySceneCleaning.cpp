@@ -1,6 +1,6 @@
 #include "activities/cleaning/GamePlaySceneCleaning.h"
 
-#include "app/Music.h"
+#include "base/Music.h"
 #include "engine/layout/Timeline.h"
 #include "engine/particles/ParticleSystem.h"
 

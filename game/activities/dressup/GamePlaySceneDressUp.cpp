@@ -1,13 +1,12 @@
 #include "activities/dressup/GamePlaySceneDressUp.h"
 
 #include "engine/actions/Shorthands.h"
+#include "engine/base/Log.h"
 #include "engine/core/Director.h"
-#include "engine/core/Log.h"
 #include "engine/layout/Layout.h"
 #include "engine/layout/Timeline.h"
 #include "engine/particles/ParticleSystem.h"
 #include "engine/scene/Sprite.h"
-#include "screens/exitMenu.h"
 
 using engine::Node;
 using engine::Scene;

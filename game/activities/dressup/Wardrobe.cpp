@@ -1,6 +1,6 @@
 #include "activities/dressup/Wardrobe.h"
 
-#include "engine/core/Log.h"
+#include "engine/base/Log.h"
 #include "engine/layout/Bone.h"
 #include "engine/layout/Timeline.h"
 #include "engine/scene/Sprite.h"

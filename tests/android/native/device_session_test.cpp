@@ -12,7 +12,7 @@
 
 #include "android/native/DeviceSession.h"
 #include "engine/core/Director.h"
-#include "engine/events/EventDispatcher.h"
+#include "engine/core/EventDispatcher.h"
 #include "engine/events/KeyCodes.h"
 #include "engine/events/KeyListener.h"
 #include "engine/events/TouchListener.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/core/Director.h"
-#include "engine/events/EventDispatcher.h"
+#include "engine/core/EventDispatcher.h"
 #include "engine/events/KeyListener.h"
 #include "engine/events/TouchListener.h"
 #include "engine/scene/Scene.h"

@@ -3,7 +3,7 @@
 // file then holds it is the settings backend's test).
 #include <gtest/gtest.h>
 
-#include "engine/core/OutsideText.h"
+#include "engine/base/OutsideText.h"
 
 namespace engine {
 namespace {

@@ -1,6 +1,6 @@
 // The engine's seeded generator: a seed fixes the sequence, helpers keep
 // their ranges.
-#include "engine/core/Random.h"
+#include "engine/base/Random.h"
 
 #include <gtest/gtest.h>
 

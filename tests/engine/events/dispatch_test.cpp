@@ -7,9 +7,9 @@
 
 #include "engine/actions/Shorthands.h"
 #include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
 #include "engine/events/AccelerationListener.h"
 #include "engine/events/ContactListener.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/events/KeyCodes.h"
 #include "engine/events/KeyListener.h"
 #include "engine/events/TouchListener.h"

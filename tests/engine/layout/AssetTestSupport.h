@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Random.h"
 #include "engine/core/Director.h"
-#include "engine/core/Random.h"
 #include "engine/layout/Layout.h"
 #include "engine/scene/Scene.h"
 #include "support/LogCatcher.h"

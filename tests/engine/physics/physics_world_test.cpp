@@ -6,9 +6,10 @@
 #include <vector>
 
 #include "engine/core/Director.h"
+#include "engine/core/EventDispatcher.h"
 #include "engine/events/ContactListener.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/physics/PhysicsBody.h"
+#include "engine/physics/PhysicsScene.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Scene.h"
 
@@ -25,7 +26,7 @@ class PhysicsWorldTest : public ::testing::Test {
 protected:
     void SetUp() override {
         Director::reset();
-        scene_ = Scene::createWithPhysics();
+        scene_ = PhysicsScene::create();
         layer_ = Layer::create();
         scene_->addChild(layer_);
         Director::instance().runWithScene(scene_);
@@ -71,7 +72,7 @@ protected:
         return crossed;
     }
 
-    Scene* scene_ = nullptr;
+    PhysicsScene* scene_ = nullptr;
     Layer* layer_ = nullptr;
     PhysicsWorld* world_ = nullptr;
     std::vector<Contact> begins_;

@@ -5,9 +5,9 @@
 
 #include <filesystem>
 
+#include "engine/base/Assets.h"
 #include "engine/render/BakedPicture.h"
 #include "engine/render/Texture.h"
-#include "engine/services/Assets.h"
 #include "render_test_support.h"
 #include "support/ScratchFolder.h"
 

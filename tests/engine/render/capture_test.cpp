@@ -6,8 +6,8 @@
 #include <memory>
 #include <thread>
 
+#include "engine/base/Ref.h"
 #include "engine/core/Director.h"
-#include "engine/core/Ref.h"
 #include "engine/render/Image.h"
 #include "engine/render/Rasterizer.h"
 #include "engine/render/Texture.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/Ref.h"
 #include "engine/core/Director.h"
-#include "engine/core/Ref.h"
 #include "engine/render/Image.h"
 #include "support/LogCatcher.h"
 #include "support/ScratchFolder.h"

@@ -4,12 +4,12 @@
 // folder exactly as through one.
 #include <gtest/gtest.h>
 
+#include "engine/base/Assets.h"
 #include "engine/core/Director.h"
 #include "engine/render/Image.h"
 #include "engine/render/ImageCodec.h"
 #include "engine/render/Texture.h"
 #include "engine/render/render_test_support.h"
-#include "engine/services/Assets.h"
 #include "support/LogCatcher.h"
 
 using namespace engine;

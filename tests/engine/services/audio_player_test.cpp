@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Trace.h"
+#include "engine/base/Trace.h"
 #include "engine/services/Audio.h"
 #include "support/TraceRecorder.h"
 

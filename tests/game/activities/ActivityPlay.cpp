@@ -3,11 +3,11 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "activities/ActivitySequence.h"
 #include "app/AssetPaths.h"
 #include "engine/core/Director.h"
 #include "engine/layout/Timeline.h"
 #include "engine/services/Audio.h"
-#include "screens/ActivitySequence.h"
 #include "screens/LevelUp.h"
 
 namespace activity_test {

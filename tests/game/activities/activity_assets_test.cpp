@@ -9,13 +9,13 @@
 #include <vector>
 
 #include "ActivityProbe.h"
+#include "activities/ActivitySequence.h"
 #include "app/AssetPaths.h"
 #include "desktop/harness/Harness.h"
 #include "engine/core/Director.h"
 #include "engine/layout/Timeline.h"
 #include "engine/particles/ParticleSystem.h"
 #include "game/activities/ActivityPlay.h"
-#include "screens/ActivitySequence.h"
 
 using namespace cue;
 
@@ -64,50 +64,45 @@ private:
     }
 
     void checkScript(const Script& script, const std::string& where) {
-        using K = Cue::Kind;
         for (const Cue& c : script) {
-            switch (c.kind) {
-                case K::Play:
-                case K::PauseAt:
-                    checkTimeline(c, where);
-                    break;
-                case K::Sound:
-                    checkFile(c.name, where);
-                    break;
-                case K::RandomSound:
-                    for (int line = 0; line < c.value; ++line) checkFile(c.name + std::to_string(line) + ".mp3", where);
-                    break;
-                case K::Praise:
-                    for (int line = 0; line < frame_.config().praiseLines; ++line)
-                        checkFile(frame_.config().praiseVoices + std::to_string(line) + ".mp3", where);
-                    break;
-                case K::EmitterStart:
-                case K::EmitterStop:
-                    for (const std::string& path : c.nodes) checkEmitter(path, where);
-                    break;
-                case K::Texture:
-                    checkFile(c.name, where);
-                    for (const std::string& path : c.nodes) checkNode(path, where);
-                    break;
-                case K::RunOn:
-                    for (const std::string& path : c.nodes) checkNode(path, where);
-                    checkScript(c.nested, where);
-                    break;
-                default:
-                    for (const std::string& path : c.nodes) checkNode(path, where);
+            if (const auto* play = c.as<cues::Play>()) checkAnimation(*play, where);
+            if (const auto* pause = c.as<cues::PauseAt>()) checkFrame(*pause, where);
+            if (const auto* sound = c.as<cues::Sound>()) checkFile(sound->file, where);
+            if (const auto* lines = c.as<cues::RandomSound>())
+                for (int line = 0; line < lines->count; ++line)
+                    checkFile(lines->folder + std::to_string(line) + ".mp3", where);
+            if (c.as<cues::Praise>())
+                for (int line = 0; line < frame_.config().praiseLines; ++line)
+                    checkFile(frame_.config().praiseVoices + std::to_string(line) + ".mp3", where);
+            if (const auto* picture = c.as<cues::Texture>()) checkFile(picture->picture, where);
+            if (const auto* nested = c.as<cues::RunOn>()) checkScript(nested->script, where);
+            for (const std::string& path : c.nodes) {
+                if (c.as<cues::Emitter>())
+                    checkEmitter(path, where);
+                else
+                    checkNode(path, where);
             }
         }
     }
 
-    void checkTimeline(const Cue& c, const std::string& where) {
-        engine::Timeline* t = frame_.timeline(c.name);
-        if (!t) return miss(where + ": no timeline \"" + c.name + "\"");
-        if (c.kind == Cue::Kind::Play && !t->hasAnimation(c.animation))
-            miss(where + ": timeline \"" + c.name + "\" (" + t->data().file + ") has no animation \"" + c.animation +
-                 "\"");
-        if (c.kind == Cue::Kind::PauseAt && (c.value < 0 || c.value > t->data().duration))
-            miss(where + ": timeline \"" + c.name + "\" (" + t->data().file + ") has no frame " +
-                 std::to_string(c.value) + " (it ends at " + std::to_string(t->data().duration) + ")");
+    engine::Timeline* timeline(const std::string& name, const std::string& where) {
+        engine::Timeline* t = frame_.timeline(name);
+        if (!t) miss(where + ": no timeline \"" + name + "\"");
+        return t;
+    }
+
+    void checkAnimation(const cues::Play& play, const std::string& where) {
+        engine::Timeline* t = timeline(play.timeline, where);
+        if (t && !t->hasAnimation(play.animation))
+            miss(where + ": timeline \"" + play.timeline + "\" (" + t->data().file + ") has no animation \"" +
+                 play.animation + "\"");
+    }
+
+    void checkFrame(const cues::PauseAt& pause, const std::string& where) {
+        engine::Timeline* t = timeline(pause.timeline, where);
+        if (t && (pause.frame < 0 || pause.frame > t->data().duration))
+            miss(where + ": timeline \"" + pause.timeline + "\" (" + t->data().file + ") has no frame " +
+                 std::to_string(pause.frame) + " (it ends at " + std::to_string(t->data().duration) + ")");
     }
 
     void checkNode(const std::string& path, const std::string& where) {

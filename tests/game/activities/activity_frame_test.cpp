@@ -251,7 +251,7 @@ TEST_F(FrameRows, ATimelineOutlivesTheStoppingOfItsNodesActions) {
 TEST(PhysicsActivity, SetsUpInItsOwnOrderWithAScreenEdgeThroughWhichBodiesPass) {
     harness::Harness h;
     addGameSearchPaths(engine::Director::instance().files());
-    engine::Scene* scene = createPhysicsActivityScene<PhysicsProbe>();
+    auto* scene = createPhysicsActivityScene<PhysicsProbe>();
     ASSERT_NE(scene->physicsWorld(), nullptr);
     auto* probe = dynamic_cast<PhysicsProbe*>(scene->children().front().get());
     ASSERT_NE(probe, nullptr);

@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "activities/ActivitySequence.h"
 #include "desktop/harness/Harness.h"
 #include "game/activities/ActivityPlay.h"
-#include "screens/ActivitySequence.h"
 
 using activity_test::ActivityPlay;
 using engine::Vec2;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "activities/RubTask.h"
-#include "app/Music.h"
+#include "base/Music.h"
 #include "desktop/harness/Harness.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Node.h"

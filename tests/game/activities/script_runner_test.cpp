@@ -8,10 +8,10 @@
 
 #include "ActivityProbe.h"
 #include "app/AssetPaths.h"
-#include "app/Music.h"
+#include "base/Music.h"
 #include "desktop/harness/Harness.h"
+#include "engine/base/Random.h"
 #include "engine/core/Director.h"
-#include "engine/core/Random.h"
 #include "engine/scene/Scene.h"
 
 using engine::Node;

@@ -7,11 +7,11 @@
 #include <algorithm>
 #include <string>
 
+#include "activities/ActivitySequence.h"
 #include "app/AssetPaths.h"
 #include "desktop/harness/Harness.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Scene.h"
-#include "screens/ActivitySequence.h"
 
 namespace {
 struct Popup {

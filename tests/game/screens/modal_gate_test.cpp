@@ -4,7 +4,7 @@
 // which follows the dialog even when its screen goes with it open.
 #include <gtest/gtest.h>
 
-#include "app/SceneTouchGate.h"
+#include "base/SceneTouchGate.h"
 #include "engine/core/Director.h"
 #include "engine/events/KeyCodes.h"
 #include "engine/scene/Sprite.h"

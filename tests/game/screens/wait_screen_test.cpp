@@ -9,7 +9,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "game/screens/ShellRun.h"
-#include "screens/loadAd.h"
+#include "promotion/loadAd.h"
 
 using namespace shell_test;
 

@@ -12,8 +12,8 @@
 #include <thread>
 
 #include "engine/backends/curl/CurlHttpBackend.h"
-#include "engine/core/MainQueue.h"
-#include "engine/core/Trace.h"
+#include "engine/base/MainQueue.h"
+#include "engine/base/Trace.h"
 #include "engine/services/Http.h"
 #include "support/LogCatcher.h"
 #include "support/Loopback.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/backends/desktop/ConfigHostBackend.h"
-#include "engine/core/Trace.h"
+#include "engine/base/Trace.h"
 #include "engine/services/Host.h"
 #include "support/LogCatcher.h"
 #include "support/ScratchFolder.h"

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "engine/backends/desktop/DesktopUrlOpener.h"
-#include "engine/core/Trace.h"
+#include "engine/base/Trace.h"
 #include "engine/services/Platform.h"
 #include "support/BuiltProgram.h"
 #include "support/LogCatcher.h"

@@ -19,8 +19,8 @@
 #include <vector>
 
 #include "engine/backends/sdl/SdlAudioBackend.h"
+#include "engine/base/Assets.h"
 #include "engine/core/Director.h"
-#include "engine/services/Assets.h"
 #include "support/LogCatcher.h"
 #include "support/ScratchFolder.h"
 

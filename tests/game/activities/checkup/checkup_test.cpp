@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "activities/ActivitySequence.h"
 #include "activities/checkup/GamePlaySceneLevel1.h"
 #include "app/AssetPaths.h"
 #include "desktop/harness/Harness.h"
@@ -17,7 +18,6 @@
 #include "engine/scene/Sprite.h"
 #include "engine/services/Audio.h"
 #include "game/activities/ActivityPlay.h"
-#include "screens/ActivitySequence.h"
 #include "screens/LevelUp.h"
 
 using activity_test::ActivityPlay;

@@ -6,11 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "activities/ActivitySequence.h"
 #include "activities/cleaning/GamePlaySceneCleaning.h"
 #include "engine/layout/Timeline.h"
 #include "engine/scene/Sprite.h"
 #include "game/activities/ActivityPlay.h"
-#include "screens/ActivitySequence.h"
 
 using namespace activity_test;
 using Step = GamePlaySceneCleaning::Step;

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "activities/ActivitySequence.h"
 #include "activities/diaper/GamePlaySceneDiper.h"
 #include "engine/core/Director.h"
 #include "engine/layout/Timeline.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/Audio.h"
 #include "game/activities/ActivityPlay.h"
-#include "screens/ActivitySequence.h"
 #include "screens/LevelUp.h"
 
 using namespace activity_test;

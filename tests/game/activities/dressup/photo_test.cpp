@@ -139,9 +139,10 @@ TEST(DressUpPhoto, AnOpenExitDialogStaysOutOfThePhotoAndOpenAfterIt) {
     EXPECT_EQ(dialog(*shot), 0);
     EXPECT_GT(look(*shot).skin, 4000) << "the baby's face";
 
-    ASSERT_NE(p.scene()->exitDialog(), nullptr);
-    EXPECT_TRUE(p.scene()->exitDialog()->isVisible());
-    EXPECT_TRUE(p.scene()->exitDialog()->isShown());
+    auto* exitDialog = dynamic_cast<exitMenu*>(p.scene()->exitDialog());
+    ASSERT_NE(exitDialog, nullptr);
+    EXPECT_TRUE(exitDialog->isVisible());
+    EXPECT_TRUE(exitDialog->isShown());
     EXPECT_TRUE(p.h().settings().getBool("exitVisible", false));
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "activities/ActivitySequence.h"
 #include "activities/feeding/GamePlaySceneEating.h"
 #include "desktop/harness/Harness.h"
 #include "engine/core/Director.h"
@@ -15,7 +16,6 @@
 #include "engine/scene/Sprite.h"
 #include "engine/services/Audio.h"
 #include "game/activities/ActivityPlay.h"
-#include "screens/ActivitySequence.h"
 
 using activity_test::ActivityPlay;
 using activity_test::Take;

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "activities/ActivitySequence.h"
 #include "activities/play/GamePlayScenePlay.h"
 #include "engine/core/Director.h"
 #include "engine/layout/Timeline.h"
@@ -18,7 +19,6 @@
 #include "engine/scene/Sprite.h"
 #include "engine/services/Audio.h"
 #include "game/activities/ActivityPlay.h"
-#include "screens/ActivitySequence.h"
 
 using namespace activity_test;
 using engine::Vec2;

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "engine/backends/desktop/SettingsXml.h"
+#include "engine/backends/settingsfile/SettingsXml.h"
 #include "engine/core/Director.h"
 #include "engine/services/Http.h"
 #include "promotion_test_support.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "app/GameApplication.h"
-#include "app/GameSession.h"
+#include "base/GameSession.h"
 #include "engine/backends/curl/CurlHttpBackend.h"
 #include "engine/core/Director.h"
 #include "engine/services/Http.h"
