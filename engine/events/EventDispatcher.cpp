@@ -10,8 +10,8 @@
 #include "engine/events/KeyListener.h"
 #include "engine/events/TouchListener.h"
 #include "engine/scene/DrawPosition.h"
-#include "engine/scene/Scene.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 
