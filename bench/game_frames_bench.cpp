@@ -115,7 +115,7 @@ void loadAllPictures(benchmark::State& state, bool baked) {
                     if (auto decoded = engine::decodeBakedPicture(*file, problem))
                         pixels = std::make_shared<const engine::TexturePixels>(std::move(*decoded));
             } else if (auto file = files.read(png)) {
-                if (auto image = engine::imageCodec().decode(*file)) pixels = engine::premultiplied(std::move(*image));
+                if (auto image = engine::decodeImage(*file)) pixels = engine::premultiplied(std::move(*image));
             }
             if (!pixels) {
                 ++failed;

@@ -19,6 +19,8 @@
 #include "desktop/harness/Launch.h"
 #include "desktop/harness/Script.h"
 #include "engine/backends/curl/CurlHttpBackend.h"
+#include "engine/backends/desktop/ConfigHostBackend.h"
+#include "engine/backends/desktop/FolderLock.h"
 #include "engine/backends/freetype/FreeTypeFontBackend.h"
 #include "engine/backends/sdl/SdlAudioBackend.h"
 #include "engine/core/Director.h"
@@ -148,6 +150,21 @@ int main(int argc, char** argv) {
     if (o.help) {
         std::fputs(harness::usage().c_str(), stdout);
         return 0;
+    }
+    // A host config nested deeper than any is refused like a bad option.
+    if (!o.run.hostConfig.empty()) {
+        const auto config = engine::ConfigHostBackend::read(o.run.hostConfig);
+        if (config.tooDeep) {
+            std::fprintf(stderr, "cradlekin: %s\n", config.problem.c_str());
+            return 2;
+        }
+    }
+    // One game a data folder: a second one would rewrite the first one's
+    // settings from what it loaded and lose what the first saved since.
+    engine::FolderLock dataFolder(o.run.data);
+    if (!dataFolder.held()) {
+        std::fprintf(stderr, "cradlekin: %s\n", dataFolder.problem().c_str());
+        return 1;
     }
     preferAssetsNextToBinary(o, args);
     o.run.logToStderr = true;

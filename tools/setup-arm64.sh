@@ -16,7 +16,7 @@ packages=(
   libcurl4-openssl-dev:arm64 libpugixml-dev:arm64 libchipmunk-dev:arm64
   libgtest-dev:arm64 libgmock-dev:arm64 libbenchmark-dev:arm64 libcpp-httplib-dev:arm64
   libhwy-dev:arm64 libspng-dev:arm64 liblz4-dev:arm64 libexpat1-dev:arm64 zlib1g:arm64
-  libpixman-1-dev:arm64
+  libpixman-1-dev:arm64 libssl-dev:arm64
 )
 jdk_packages=(openjdk-17-jre-headless:arm64 openjdk-17-jdk-headless:arm64)
 

@@ -9,6 +9,7 @@ packages=(
   libsdl2-dev libsdl2-mixer-dev libasound2-dev libfreetype-dev fonts-dejavu-core
   libcurl4-openssl-dev libpugixml-dev nlohmann-json3-dev libchipmunk-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev libcpp-httplib-dev libhwy-dev libspng-dev liblz4-dev libexpat1-dev
+  libssl-dev  # the https tests make their certificates with OpenSSL
   libpixman-1-dev  # the benchmarks' peer rasterizer, never linked into the game
   openjdk-17-jdk-headless
   librsvg2-bin espeak-ng sox libsox-fmt-mp3 lame vorbis-tools

@@ -2,8 +2,9 @@
 # Sets up, builds and runs every test; builds the Debian package and plays the
 # program it installs (tools/test-package.sh); then builds the suite again
 # under AddressSanitizer (leak checking on) and UndefinedBehaviorSanitizer in
-# build-asan/, on the assets of build/, and runs it once more; last, the
-# arm64 pass under emulation (tools/test-arm64.sh).
+# build-asan/, on the assets of build/, and runs it once more; then the race
+# pass over the tests that run threads (tools/test-tsan.sh); last, the arm64
+# pass under emulation (tools/test-arm64.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/setup.sh
@@ -25,4 +26,5 @@ cd build-asan
 ctest --output-on-failure -j "$(nproc)" --timeout 600
 
 cd ..
+tools/test-tsan.sh
 tools/test-arm64.sh

@@ -32,8 +32,8 @@ std::string usage() {
     return "usage: cradlekin [options]\n"
            "  --assets DIR              generated assets (default: beside the program, a\n"
            "                            build's ../assets or an installed ../share/cradlekin)\n"
-           "  --data DIR                writable folder: settings, downloads, photo\n"
-           "                            (default: " +
+           "  --data DIR                writable folder: settings, downloads, photo; one\n"
+           "                            running game a folder (default: " +
            defaultDataFolder() +
            ")\n"
            "  --headless                no window: virtual clock, software renderer, no sound\n"

@@ -157,6 +157,7 @@ void Director::advance(double seconds) {
 
 // --- input --------------------------------------------------------------------------
 void Director::dispatchInput() {
+    long droppedFingers = 0;
     while (!input_.empty() && !ended_) {
         InputEvent e = input_.front();
         input_.pop_front();
@@ -165,6 +166,12 @@ void Director::dispatchInput() {
             case K::TouchBegan: {
                 Touch t{e.touchId, e.viewPoint, e.viewPoint, e.viewPoint};
                 std::erase_if(touches_, [&](auto& o) { return o.id == e.touchId; });
+                // Fingers beyond any hand's are dropped whole: their moves and
+                // releases find no press and are ignored too.
+                if (touches_.size() >= kMostFingers) {
+                    ++droppedFingers;
+                    break;
+                }
                 touches_.push_back(t);
                 dispatcher_.dispatchTouch(TouchPhase::Began, touches_.back());
                 break;
@@ -195,6 +202,10 @@ void Director::dispatchInput() {
                 break;
         }
     }
+    if (droppedFingers > 0)
+        log(LogLevel::Warning, "input",
+            std::to_string(droppedFingers) + " finger(s) beyond the " + std::to_string(kMostFingers) +
+                " held at once were dropped");
 }
 
 // --- scenes ---------------------------------------------------------------------------

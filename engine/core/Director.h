@@ -145,6 +145,9 @@ public:
 
     // --- input (queued for phase 2 of the next step) --------------------------------
     void queueInput(const InputEvent& e) { input_.push_back(e); }
+    // Fingers held at once; a press beyond them is dropped (with one line a
+    // step), so a flood of presses in one step costs no more than a hand's.
+    static constexpr std::size_t kMostFingers = 20;
 
     // --- drawing ---------------------------------------------------------------------
     void setRenderer(Renderer* renderer) { renderer_ = renderer; }

@@ -90,7 +90,24 @@ void collectPictures(const NodePlan& plan, std::vector<std::string>& names) {
     for (const auto& child : plan.children) collectPictures(child, names);
 }
 
-Node* build(const NodePlan& plan) {
+// A picture this many times smaller (either way) than the size the layout
+// gives its sprite is a wrong file, not a picture meant to stretch: a 1 x 1
+// where a screen-wide background belongs draws a flat colour, or nothing.
+constexpr double kFarSmaller = 8;
+
+void checkPictureFills(const NodePlan& plan, const Node* node, Size size, const std::string& file) {
+    const Sprite* sprite = dynamic_cast<const Sprite*>(node);
+    if (const auto* bar = dynamic_cast<const ProgressBar*>(node)) sprite = bar->sprite();
+    if (!sprite || !sprite->texture() || sprite->texture()->isPlaceholder()) return;
+    const double width = sprite->texture()->width(), height = sprite->texture()->height();
+    if (width * kFarSmaller >= size.width && height * kFarSmaller >= size.height) return;
+    auto whole = [](double v) { return std::to_string(static_cast<long long>(v)); };
+    logAssetProblem("picture \"" + plan.texture + "\" (" + whole(width) + " x " + whole(height) +
+                    ") is far smaller than the " + whole(size.width) + " x " + whole(size.height) + " sprite \"" +
+                    plan.name + "\" of " + file + " it fills");
+}
+
+Node* build(const NodePlan& plan, const std::string& file) {
     Node* node = makeNode(plan);
     node->setName(plan.name);
     node->setPosition(plan.position);
@@ -98,6 +115,7 @@ Node* build(const NodePlan& plan) {
     Size size = node->contentSize();  // the picture's, for sprites and bars
     if (plan.width) size.width = *plan.width;
     if (plan.height) size.height = *plan.height;
+    if (plan.width || plan.height) checkPictureFills(plan, node, size, file);
     node->setContentSize(size);
     node->setScale(plan.scaleX, plan.scaleY);
     node->setRotation(plan.rotation);
@@ -106,7 +124,7 @@ Node* build(const NodePlan& plan) {
     node->setVisible(plan.visible);
     node->setColor(plan.color);
     node->setCascadesOpacity(true);
-    for (const auto& child : plan.children) node->addChild(build(child), child.z);
+    for (const auto& child : plan.children) node->addChild(build(child, file), child.z);
     return node;
 }
 
@@ -128,7 +146,7 @@ Node* loadLayout(const std::string& file) {
                 for (const auto& key : track.keys)
                     if (!key.text.empty()) pictures.push_back(key.text);
     Director::instance().textures().prefetch(pictures);
-    return build(plan->root);
+    return build(plan->root, file);
 }
 
 Timeline* loadTimeline(const std::string& file) {

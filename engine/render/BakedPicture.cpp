@@ -5,6 +5,9 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
+
+#include "engine/render/ImageCodec.h"
 
 namespace engine {
 namespace {
@@ -14,9 +17,12 @@ constexpr std::uint32_t kVersion = 1;
 constexpr std::size_t kHeaderBytes = 8;
 constexpr std::size_t kTrailerBytes = 12;
 constexpr std::uint32_t kOpaqueFlag = 1;
-// As large as a picture the PNG decoder accepts; a file claiming more is
-// refused before anything is allocated for it.
-constexpr std::uint64_t kLargestSide = 16384;
+// As large as a picture the PNG decoder accepts (kLargestPicture); a file
+// claiming more is refused before anything is allocated for it.
+constexpr std::uint64_t kLargestSide = kLargestPicture.side;
+// LZ4 never packs more than about 255 bytes into one, so a frame smaller than
+// its content divided by that cannot hold the pixels it declares.
+constexpr std::uint64_t kMostLz4Ratio = 256;
 
 void putU32(unsigned char* at, std::uint32_t value) {
     for (int i = 0; i < 4; ++i) at[i] = static_cast<unsigned char>(value >> (8 * i));
@@ -91,10 +97,15 @@ std::optional<TexturePixels> decodeBakedPicture(const std::vector<unsigned char>
     }
     in += used;
     left -= used;
-    constexpr std::uint64_t kMostContent = kLargestSide * kLargestSide * 4 + kTrailerBytes;
+    constexpr std::uint64_t kMostContent = kLargestPicture.decodedBytes + kTrailerBytes;
     if (info.blockChecksumFlag != LZ4F_blockChecksumEnabled || info.contentSize <= kTrailerBytes ||
         info.contentSize > kMostContent) {
         problem = "frame without a checksum or a sensible size";
+        return std::nullopt;
+    }
+    if (std::uint64_t(left) * kMostLz4Ratio < info.contentSize) {
+        problem = "it declares " + std::to_string(info.contentSize) + " bytes of pixels, which " +
+                  std::to_string(bytes.size()) + " bytes cannot hold";
         return std::nullopt;
     }
 

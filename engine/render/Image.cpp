@@ -1,9 +1,11 @@
 #include "engine/render/Image.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <new>
 
 #include "engine/core/Log.h"
 #include "engine/render/ImageCodec.h"
@@ -16,10 +18,31 @@ std::unique_ptr<ImageCodec>& installed() {
     return codec;
 }
 
-std::optional<std::vector<unsigned char>> readFile(const std::string& path) {
+// The whole file, unless it is larger than any picture the game reads.
+std::optional<std::vector<unsigned char>> readFile(const std::string& path, std::string& why) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec) {
+        why = "it cannot be read (" + ec.message() + ")";
+        return std::nullopt;
+    }
+    if (size > kLargestPicture.fileBytes) {
+        why = "the file has " + std::to_string(size) + " bytes, more than any picture the game reads";
+        return std::nullopt;
+    }
     std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+    if (!in) {
+        why = "it cannot be opened";
+        return std::nullopt;
+    }
+    std::vector<unsigned char> bytes(static_cast<std::size_t>(size));
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    if (bytes.empty()) {
+        why = "the file is empty";
+        return std::nullopt;
+    }
+    return bytes;
 }
 
 }  // namespace
@@ -36,12 +59,38 @@ ImageCodec& imageCodec() {
     return none;
 }
 
-std::optional<Image> loadImage(const std::string& path) {
-    auto bytes = readFile(path);
-    if (!bytes || bytes->empty()) return std::nullopt;
-    auto image = imageCodec().decode(*bytes);
-    if (!image || image->empty()) return std::nullopt;
+std::optional<Image> decodeImage(const std::vector<unsigned char>& bytes, std::string* why) {
+    std::string reason;
+    std::optional<Image> image;
+    if (bytes.empty()) {
+        reason = "the file is empty";
+    } else {
+        // A picture within the limit may still not fit in what memory is
+        // left: one more reason it is refused, not the end of the game (nor
+        // of a worker thread that decodes ahead).
+        try {
+            image = imageCodec().decode(bytes, reason);
+            if (image && image->empty()) {
+                image.reset();
+                reason = "it has no pixels";
+            }
+        } catch (const std::bad_alloc&) {
+            image.reset();
+            reason = "not enough memory to decode it";
+        }
+    }
+    if (!image && why) *why = reason.empty() ? "it cannot be decoded" : reason;
     return image;
+}
+
+std::optional<Image> loadImage(const std::string& path, std::string* why) {
+    std::string reason;
+    auto bytes = readFile(path, reason);
+    if (!bytes) {
+        if (why) *why = reason;
+        return std::nullopt;
+    }
+    return decodeImage(*bytes, why);
 }
 
 bool savePng(const Image& image, const std::string& path) {

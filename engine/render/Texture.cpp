@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <new>
 #include <thread>
 #include <unordered_set>
 
@@ -70,10 +71,11 @@ Texture* TextureCache::get(const std::string& name) {
     if (auto it = textures_.find(name); it != textures_.end()) return it->second.get();
 
     Texture* texture = nullptr;
+    std::string why;
     if (auto path = files_.resolve(name); !path) {
         logAssetProblem("missing picture \"" + name + "\"; showing a placeholder");
-    } else if (auto pixels = decodedPixels(*path); !pixels) {
-        logAssetProblem("cannot decode picture \"" + name + "\" (" + *path + "); showing a placeholder");
+    } else if (auto pixels = decodedPixels(*path, why); !pixels) {
+        logAssetProblem("cannot decode picture \"" + name + "\" (" + *path + "): " + why + "; showing a placeholder");
     } else {
         texture = Texture::createWithPixels(std::move(pixels), name);
     }
@@ -84,12 +86,29 @@ Texture* TextureCache::get(const std::string& name) {
 }
 
 namespace {
-// Straight-alpha pixels from a file's bytes, or nothing.
-std::shared_ptr<const TexturePixels> decode(const std::optional<AssetBytes>& bytes) {
-    if (!bytes || bytes->empty()) return nullptr;
-    auto image = imageCodec().decode(*bytes);
-    if (!image || image->empty()) return nullptr;
-    return premultiplied(std::move(*image));
+// Why a file is not even read, or "": one larger than any picture would take
+// its size in memory before the decoder could refuse it.
+std::string tooLargeToRead(const std::optional<AssetStamp>& stamp) {
+    if (!stamp || stamp->size <= kLargestPicture.fileBytes) return "";
+    return "the file has " + std::to_string(stamp->size) + " bytes, more than any picture the game reads";
+}
+
+// Straight-alpha pixels from a file's bytes, or nothing with the reason.
+// Nothing escapes: a worker thread decodes too, and memory running out is
+// one more reason a picture is refused.
+std::shared_ptr<const TexturePixels> decode(const std::optional<AssetBytes>& bytes, std::string& why) {
+    if (!bytes) {
+        why = "it cannot be read";
+        return nullptr;
+    }
+    auto image = decodeImage(*bytes, &why);
+    if (!image) return nullptr;
+    try {
+        return premultiplied(std::move(*image));
+    } catch (const std::bad_alloc&) {
+        why = "not enough memory to decode it";
+        return nullptr;
+    }
 }
 
 // A baked file's pixels, or nothing with what is wrong in `problem`.
@@ -98,9 +117,14 @@ std::shared_ptr<const TexturePixels> decodeBaked(const std::optional<AssetBytes>
         problem = "cannot be read";
         return nullptr;
     }
-    auto pixels = decodeBakedPicture(*bytes, problem);
-    if (!pixels) return nullptr;
-    return std::make_shared<const TexturePixels>(std::move(*pixels));
+    try {
+        auto pixels = decodeBakedPicture(*bytes, problem);
+        if (!pixels) return nullptr;
+        return std::make_shared<const TexturePixels>(std::move(*pixels));
+    } catch (const std::bad_alloc&) {
+        problem = "not enough memory to decompress it";
+        return nullptr;
+    }
 }
 
 void reportBrokenBaked(const std::string& baked, const std::string& problem) {
@@ -118,16 +142,18 @@ std::string TextureCache::freshBaked(const std::string& path) const {
     return baked;
 }
 
-std::shared_ptr<const TexturePixels> TextureCache::load(const std::string& path) {
+std::shared_ptr<const TexturePixels> TextureCache::load(const std::string& path, std::string& why) {
     if (const std::string baked = freshBaked(path); !baked.empty()) {
-        std::string problem;
-        if (auto pixels = decodeBaked(files_.readResolved(baked), problem)) return pixels;
+        std::string problem = tooLargeToRead(files_.stamp(baked));
+        if (problem.empty())
+            if (auto pixels = decodeBaked(files_.readResolved(baked), problem)) return pixels;
         reportBrokenBaked(baked, problem);
     }
-    return decode(files_.readResolved(path));
+    why = tooLargeToRead(files_.stamp(path));
+    return why.empty() ? decode(files_.readResolved(path), why) : nullptr;
 }
 
-std::shared_ptr<const TexturePixels> TextureCache::decodedPixels(const std::string& path) {
+std::shared_ptr<const TexturePixels> TextureCache::decodedPixels(const std::string& path, std::string& why) {
     const std::optional<AssetStamp> stamp = files_.stamp(path);
     if (auto it = kept_.find(path); it != kept_.end()) {
         Kept& kept = it->second;
@@ -137,7 +163,7 @@ std::shared_ptr<const TexturePixels> TextureCache::decodedPixels(const std::stri
         }
         forget(it);
     }
-    auto pixels = load(path);
+    auto pixels = load(path, why);
     ++decodes_;
     if (!pixels) return nullptr;
     if (stamp) keep(path, pixels, *stamp);
@@ -170,17 +196,26 @@ void TextureCache::prefetch(const std::vector<std::string>& names) {
     }
     if (jobs.empty()) return;
     // The asset source is read on this thread alone (a device's is its
-    // host, called on the game thread); workers only decode.
-    for (Job& job : jobs) job.bytes = files_.readResolved(job.baked.empty() ? job.path : job.baked);
+    // host, called on the game thread); workers only decode. A file too
+    // large to be a picture is left unread: get() reports it.
+    for (Job& job : jobs) {
+        const std::string& file = job.baked.empty() ? job.path : job.baked;
+        const std::string tooLarge = tooLargeToRead(files_.stamp(file));
+        if (tooLarge.empty()) job.bytes = files_.readResolved(file);
+        if (!job.bytes && !job.baked.empty()) job.bakedProblem = tooLarge.empty() ? "cannot be read" : tooLarge;
+    }
 
     constexpr unsigned kMostWorkers = 8;
     const unsigned workers =
         std::min({unsigned(jobs.size()), std::max(1u, std::thread::hardware_concurrency()), kMostWorkers});
     std::atomic<std::size_t> next = 0;
+    // A picture a worker cannot decode is left for get() to report.
     auto work = [&] {
         for (std::size_t i = next++; i < jobs.size(); i = next++) {
             Job& job = jobs[i];
-            job.pixels = job.baked.empty() ? decode(job.bytes) : decodeBaked(job.bytes, job.bakedProblem);
+            if (!job.bytes) continue;  // too large or unreadable: said after the workers
+            std::string unused;
+            job.pixels = job.baked.empty() ? decode(job.bytes, unused) : decodeBaked(job.bytes, job.bakedProblem);
             job.bytes.reset();
         }
     };
@@ -193,7 +228,8 @@ void TextureCache::prefetch(const std::vector<std::string>& names) {
         ++decodes_;
         if (!job.pixels && !job.baked.empty()) {  // rare: read the PNG here, and say why
             reportBrokenBaked(job.baked, job.bakedProblem);
-            job.pixels = decode(files_.readResolved(job.path));
+            std::string why = tooLargeToRead(job.stamp);
+            if (why.empty()) job.pixels = decode(files_.readResolved(job.path), why);
         }
         if (job.pixels) keep(job.path, std::move(job.pixels), job.stamp);
     }

@@ -79,13 +79,14 @@ public:
     std::size_t decodeCount() const { return decodes_; }
 
 private:
-    std::shared_ptr<const TexturePixels> decodedPixels(const std::string& path);
+    std::shared_ptr<const TexturePixels> decodedPixels(const std::string& path, std::string& why);
     // The baked file beside a PNG when it is there and not older than the PNG
     // (BakedPicture.h: loading it is one decompression), else "".
     std::string freshBaked(const std::string& path) const;
     // The pixels of the file at path, from its fresh baked file when there is
     // one; a broken baked file logs one line and the PNG is read instead.
-    std::shared_ptr<const TexturePixels> load(const std::string& path);
+    // Nothing, with the reason in `why`, when neither gives a picture.
+    std::shared_ptr<const TexturePixels> load(const std::string& path, std::string& why);
     bool keptAndFresh(const std::string& path, const AssetStamp& stamp) const;
     void keep(const std::string& path, std::shared_ptr<const TexturePixels> pixels, const AssetStamp& stamp);
     void trimToBudget();

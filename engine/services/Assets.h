@@ -3,7 +3,9 @@
 // paths, and its bytes. The source of the bytes is a backend (files below a
 // folder, or what a device host reads out of its package), so every file kind
 // the engine opens — pictures, layouts, particle files, fonts — comes through
-// one reader, and sounds are handed to the player by the path found here.
+// one reader. Sounds come through it too on the desktop (the SDL player reads
+// their bytes); a device host that plays them itself is handed the path
+// found here.
 #include <cstdint>
 #include <map>
 #include <memory>

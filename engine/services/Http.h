@@ -30,6 +30,11 @@ struct TransferLimits {
     double connectTimeout = 4;  // seconds
     long lowSpeedBytes = 1;     // abort when slower than this many bytes a second ...
     long lowSpeedSeconds = 10;  // ... for this many whole seconds (0: never)
+    // Seconds a whole transfer may take, connecting included (0: no end): a
+    // server that trickles a few bytes a second passes the low-speed check
+    // and would hold a worker for good.
+    double answerDeadline = 60;     // a GET's answer
+    double downloadDeadline = 120;  // a downloaded file (a picture)
     long maxRedirects = 5;
     long maxBytes = 16 * 1024 * 1024;  // body size cap (0: none)
 };

@@ -1,6 +1,7 @@
 #include "app/Music.h"
 
 #include "app/Keys.h"
+#include "app/SceneTouchGate.h"
 #include "engine/actions/MoveBy.h"
 #include "engine/actions/ScaleTo.h"
 #include "engine/actions/Shorthands.h"
@@ -96,10 +97,10 @@ void Music::hideSoundBtn() {
 }
 
 void Music::enableSceneTouch() {
-    store_->setBool(keys::kTouchState, true);
+    SceneTouchGate::open();
 }
 void Music::disableSceneTouch() {
-    store_->setBool(keys::kTouchState, false);
+    SceneTouchGate::close();
 }
 
 void Music::runScene(Scene* scene) {

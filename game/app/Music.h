@@ -39,7 +39,8 @@ public:
     void hideSoundBtn();
     engine::MenuItem* soundItem() const { return soundItem_; }
 
-    // The scene touch gate ("touchState").
+    // The scene touch gate ("touchState"); an opening waits while a modal
+    // holds it (SceneTouchGate.h).
     void enableSceneTouch();
     void disableSceneTouch();
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "app/Keys.h"
+#include "app/SceneTouchGate.h"
 #include "engine/actions/Action.h"
 #include "engine/actions/Shorthands.h"
 #include "engine/core/Director.h"
@@ -94,7 +95,7 @@ bool GrownUpGate::init(std::function<void()> goOn) {
 
     pickAnswer();
     build();
-    disableSceneTouch();
+    SceneTouchGate::modalShown(this);
     logDebug("grown-up's gate up");
     return true;
 }
@@ -127,6 +128,11 @@ void GrownUpGate::build() {
 
 // Every touch is the gate's while it is up: nothing below may be reached
 // past the question.
+void GrownUpGate::onExit() {
+    SceneTouchGate::modalGone(this);  // its screen went with the gate up
+    Layer::onExit();
+}
+
 bool GrownUpGate::onTouchBegan(Touch& touch) {
     if (done_) return false;
     const Vec2 point = toNodeSpace(touch.location());
@@ -172,9 +178,10 @@ void GrownUpGate::finish(Outcome outcome) {
         RefPtr<GrownUpGate> self(this);
         screen->runAction(call([self] { self->removeFromParent(); }));
     }
-    // The scene touch gate opens again unless the exit dialog holds it shut;
-    // that dialog opens it when it closes.
-    if (!Director::instance().settings().getBool(keys::kExitVisible, false)) enableSceneTouch();
+    // The scene touch gate opens again, once no other modal (the exit
+    // dialog) holds it shut.
+    SceneTouchGate::open();
+    SceneTouchGate::modalGone(this);
     if (outcome == Outcome::Passed && goOn_) {
         auto goOn = std::move(goOn_);
         goOn();

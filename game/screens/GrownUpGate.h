@@ -7,8 +7,9 @@
 // screen. The settings key "parentalGate" (the host's, false by default)
 // turns it on; off, the way out opens at once, as it always did.
 //
-// While the gate is up it takes every touch and the back key, and the scene
-// touch gate stays closed, as under the privacy page.
+// While the gate is up it takes every touch and the back key, and it is a
+// modal that holds the scene touch gate (SceneTouchGate.h), as the privacy
+// page does.
 #include <array>
 #include <functional>
 
@@ -38,6 +39,7 @@ public:
 
     bool onTouchBegan(engine::Touch& touch);
     void onKeyReleased(int code);
+    void onExit() override;
 
     // The numbers asked for, each 1 to 9, in the order they must be tapped.
     const std::array<int, kDigits>& answer() const { return answer_; }

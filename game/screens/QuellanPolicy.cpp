@@ -2,6 +2,7 @@
 
 #include "app/GameSession.h"
 #include "app/Keys.h"
+#include "app/SceneTouchGate.h"
 #include "engine/core/Director.h"
 #include "engine/scene/Menu.h"
 #include "engine/scene/Sprite.h"
@@ -48,7 +49,13 @@ void QuellanPolicy::onEnterTransitionDidFinish() {
     Layer::onEnterTransitionDidFinish();
 }
 
+void QuellanPolicy::onExit() {
+    SceneTouchGate::modalGone(this);
+    Layer::onExit();
+}
+
 void QuellanPolicy::showpolicyBg() {
+    SceneTouchGate::modalShown(this);
     panel_ = Sprite::create(kPanelPicture);
     panel_->setName("policyPanel");
     panel_->setPosition(kCentre);
@@ -91,6 +98,7 @@ bool QuellanPolicy::onTouchBegan(Touch& touch) {
         }
         cross_->setVisible(false);
         backdrop_->setVisible(false);
+        SceneTouchGate::modalGone(this);
     }
     // Never claimed: the touch goes on to the menu below, which ignores it
     // while it is busy.

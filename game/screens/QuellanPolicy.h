@@ -1,7 +1,8 @@
 #pragma once
 // The privacy-policy popup over the main menu: the maker's page in a web
 // view inside a panel, and a cross that closes it. It reports its closing
-// through "privacyload", which the menu polls.
+// through "privacyload", which the menu polls. While the page is shown it is
+// a modal that holds the scene touch gate (SceneTouchGate.h).
 #include "app/Music.h"
 #include "engine/events/Touch.h"
 #include "engine/scene/Scene.h"
@@ -23,6 +24,7 @@ public:
     bool onTouchBegan(engine::Touch& touch);
     void loadcookiesBg() {}
     void onEnterTransitionDidFinish() override;
+    void onExit() override;
 
 private:
     engine::Layer* parentLayer_ = nullptr;

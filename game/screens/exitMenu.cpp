@@ -1,6 +1,7 @@
 #include "screens/exitMenu.h"
 
 #include "app/Keys.h"
+#include "app/SceneTouchGate.h"
 #include "engine/actions/Action.h"
 #include "engine/actions/Shorthands.h"
 #include "engine/core/Director.h"
@@ -32,10 +33,6 @@ const Vec2 kCentre{480, 320};
 SettingsStore& store() {
     return Director::instance().settings();
 }
-
-void setSceneGate(bool open) {
-    store().setBool(keys::kTouchState, open);
-}
 }  // namespace
 
 exitMenu* exitMenu::createExitMenu(Menu* menu, Layer* layer) {
@@ -58,6 +55,7 @@ bool exitMenu::init(Menu* menu, Layer* layer) {
     setOverlay(true);
     menu_ = menu;
     owner_ = layer;
+    store_ = &store();
     logDebug("EM 1");
 
     onMain_ = store().getBool(keys::kIsOnMain, false);
@@ -82,7 +80,7 @@ bool exitMenu::init(Menu* menu, Layer* layer) {
 }
 
 void exitMenu::loadDefault() {
-    if (!onMain_) setSceneGate(true);
+    if (!onMain_) SceneTouchGate::open();
     locked_ = false;
     shown_ = false;
 
@@ -123,6 +121,16 @@ void exitMenu::onEnterTransitionDidFinish() {
     Layer::onEnterTransitionDidFinish();
 }
 
+// The screen goes with the dialog open, or its close still under way (a
+// next button under it, a back key in the moment before home acts): no
+// dialog is shown any more, and the gate is not held for it.
+void exitMenu::onExit() {
+    if (shown_) writeExitVisible(false);
+    shown_ = false;
+    SceneTouchGate::modalGone(this);
+    Layer::onExit();
+}
+
 void exitMenu::exitEventHandler(Ref*) {}
 
 void exitMenu::onKeyReleased(int code) {
@@ -140,7 +148,7 @@ void exitMenu::onKeyReleased(int code) {
 void exitMenu::open() {
     stopActionsByTag(kAfterCloseTag);
     shown_ = true;
-    setSceneGate(false);
+    SceneTouchGate::modalShown(this);
     panelTimeline_->play(kOpenAnimation, false);
     backdrop_->setVisible(true);
     writeExitVisible(true);
@@ -171,13 +179,19 @@ void exitMenu::runAfterClose(Action* steps) {
     runAction(steps);
 }
 
-// Once "exitOut" has played.
+// Once "exitOut" has played, the dialog lets the gate go and opens it (which
+// waits for another modal still shown).
 void exitMenu::openSceneGateLater() {
-    runAfterClose(seq({wait(kGateReopenSeconds), call([] { setSceneGate(true); })}));
+    runAfterClose(seq({wait(kGateReopenSeconds), call([this] {
+                           SceneTouchGate::open();
+                           SceneTouchGate::modalGone(this);
+                       })}));
 }
 
+// Through the store of the game that built the dialog: it may go while the
+// engine is torn down.
 void exitMenu::writeExitVisible(bool visible) {
-    store().setBool(keys::kExitVisible, visible);
+    store_->setBool(keys::kExitVisible, visible);
 }
 
 // A touch on "yes" or "no" is the dialog's alone; any other touch goes on

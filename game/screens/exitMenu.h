@@ -2,7 +2,9 @@
 // The leave-the-game dialog: the back key opens and closes it over the main
 // menu or an activity; "yes" ends the game, "no" closes it. It lies above
 // everything else on the screen; it claims only the touches on its "yes" and
-// "no", so the screen below still gets every other one.
+// "no", so the screen below still gets every other one. From its opening
+// until "exitOut" has played it is a modal that holds the scene touch gate
+// (SceneTouchGate.h).
 #include "engine/core/Ref.h"
 #include "engine/events/KeyListener.h"
 #include "engine/events/Touch.h"
@@ -10,6 +12,7 @@
 
 namespace engine {
 class Menu;
+class SettingsStore;
 class Timeline;
 }  // namespace engine
 
@@ -21,6 +24,7 @@ public:
     const char* typeName() const override { return "exitMenu"; }
 
     void onEnterTransitionDidFinish() override;
+    void onExit() override;
     bool onTouchBegan(engine::Touch& touch);
     void onKeyReleased(int code);
     virtual bool init(engine::Menu* menu, engine::Layer* layer);
@@ -41,6 +45,7 @@ private:
 
     engine::Menu* menu_ = nullptr;
     engine::Layer* owner_ = nullptr;
+    engine::SettingsStore* store_ = nullptr;
     engine::RefPtr<engine::KeyListener> keyListener_;
     engine::Node* backdrop_ = nullptr;
     engine::Node* panel_ = nullptr;

@@ -10,6 +10,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/Texture.h"
 #include "engine/services/Assets.h"
+#include "support/BuiltProgram.h"
 #include "support/ScratchFolder.h"
 
 namespace fs = std::filesystem;
@@ -23,8 +24,9 @@ struct ToolRun {
 };
 
 ToolRun bakeTool(const std::string& folder) {
-    std::string command = CRADLEKIN_BINARY_DIR;
-    command.append("/tools/bake/cradlekin-bake '").append(folder).append("' 2>&1");
+    // Through the emulator in a cross build, like every program the build makes.
+    std::string command = engine::test::builtProgramCommand(CRADLEKIN_BINARY_DIR "/tools/bake/cradlekin-bake");
+    command.append(" '").append(folder).append("' 2>&1");
     ToolRun run;
     std::FILE* pipe = ::popen(command.c_str(), "r");
     if (!pipe) return run;

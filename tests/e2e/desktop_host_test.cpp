@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "e2e/host_process.h"
+#include "engine/backends/desktop/FolderLock.h"
 #include "engine/render/Image.h"
 
 namespace fs = std::filesystem;
@@ -90,6 +91,34 @@ TEST_F(Host, AFailedExpectationExitsNonZeroWithOneLine) {
     EXPECT_NE(run.status, 0);
     const std::string expected = "cradlekin: " + path("fail.script") + ":2: expect-scene Nowhere 0.5: ";
     EXPECT_NE(run.output.find(expected), std::string::npos) << run.output;
+}
+
+// A data folder is one game's: a game started on a folder another running
+// game holds says so in one line and leaves, and the first one's file stays
+// as it was.
+TEST_F(Host, ASecondGameOnTheDataFolderSaysSoAndLeavesTheFirstOnesFile) {
+    fs::create_directories(path("data"));
+    const std::string saved =
+        "<?xml version='1.0' encoding='utf-8' standalone='yes' ?>\n<map>\n    <int name=\"mine\" value=\"7\" "
+        "/>\n</map>\n";
+    write("data/cradlekin-settings.xml", saved);
+    engine::FolderLock firstGame(path("data"));
+    ASSERT_TRUE(firstGame.held());
+
+    auto run = cradlekin(headless({"--seconds", "2"}));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, "cradlekin: the data folder " + path("data") + " is in use by another running game\n");
+    std::ifstream in(path("data/cradlekin-settings.xml"));
+    EXPECT_EQ(std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>()), saved);
+}
+
+TEST_F(Host, AHostConfigNestedTooDeepIsRefusedInOneLine) {
+    std::string deep;
+    for (int i = 0; i < 100000; ++i) deep += "{\"a\":";
+    write("deep.json", deep + "1" + std::string(100000, '}'));
+    auto run = cradlekin(headless({"--seconds", "1", "--host-config", path("deep.json")}));
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.output, "cradlekin: host config \"" + path("deep.json") + "\" nests deeper than 32 levels\n");
 }
 
 TEST_F(Host, AMalformedScriptIsRefusedBeforeTheRun) {

@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <stdexcept>
+#include <vector>
 
 namespace engine::test {
 namespace {
@@ -42,7 +43,11 @@ std::string loopbackUrl(int port, const std::string& path) {
 }  // namespace
 
 LoopbackHttpServer::LoopbackHttpServer(const std::function<void(httplib::Server&)>& routes)
-    : server_(std::make_unique<httplib::Server>()) {
+    : LoopbackHttpServer(std::make_unique<httplib::Server>(), routes, "http") {}
+
+LoopbackHttpServer::LoopbackHttpServer(std::unique_ptr<httplib::Server> server,
+                                       const std::function<void(httplib::Server&)>& routes, std::string scheme)
+    : server_(std::move(server)), scheme_(std::move(scheme)) {
     routes(*server_);
     port_ = server_->bind_to_any_port("127.0.0.1");
     if (port_ <= 0) throw std::runtime_error("cannot bind the loopback server");
@@ -59,7 +64,7 @@ LoopbackHttpServer::~LoopbackHttpServer() {
 }
 
 std::string LoopbackHttpServer::url(const std::string& path) const {
-    return loopbackUrl(port_, path);
+    return scheme_ + "://127.0.0.1:" + std::to_string(port_) + path;
 }
 
 Socket& Socket::operator=(Socket&& other) noexcept {
@@ -136,6 +141,42 @@ void RawAnswerServer::serve() {
             request.append(buffer, static_cast<size_t>(n));
         }
         ::send(client.fd(), answer_.data(), answer_.size(), MSG_NOSIGNAL);
+    }
+}
+
+TricklingServer::TricklingServer(int bytesPerSecond) : bytesPerSecond_(bytesPerSecond > 0 ? bytesPerSecond : 1) {
+    socket_ = boundSocket(port_);
+    if (::listen(socket_.fd(), 64) != 0) throw std::runtime_error("listen() failed");
+    thread_ = std::thread([this] { serve(); });
+}
+
+TricklingServer::~TricklingServer() {
+    stop_ = true;
+    thread_.join();
+}
+
+std::string TricklingServer::url(const std::string& path) const {
+    return loopbackUrl(port_, path);
+}
+
+void TricklingServer::serve() {
+    static const std::string head = "HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\nConnection: close\r\n\r\n";
+    std::vector<Socket> clients;
+    const auto every = std::chrono::milliseconds(1000 / bytesPerSecond_);
+    auto next = std::chrono::steady_clock::now() + every;
+    while (!stop_) {
+        pollfd p{socket_.fd(), POLLIN, 0};
+        if (::poll(&p, 1, 10) == 1) {
+            Socket client(::accept4(socket_.fd(), nullptr, nullptr, SOCK_CLOEXEC));
+            if (client.fd() >= 0) {
+                ::send(client.fd(), head.data(), head.size(), MSG_NOSIGNAL);
+                clients.push_back(std::move(client));
+                ++connections_;
+            }
+        }
+        if (std::chrono::steady_clock::now() < next) continue;
+        next += every;
+        for (auto& client : clients) ::send(client.fd(), "x", 1, MSG_NOSIGNAL);
     }
 }
 

@@ -18,12 +18,16 @@ namespace engine::test {
 class LoopbackHttpServer {
 public:
     explicit LoopbackHttpServer(const std::function<void(httplib::Server&)>& routes);
+    // Another kind of server (one speaking TLS), its addresses in `scheme`.
+    LoopbackHttpServer(std::unique_ptr<httplib::Server> server, const std::function<void(httplib::Server&)>& routes,
+                       std::string scheme);
     ~LoopbackHttpServer();
     int port() const { return port_; }
     std::string url(const std::string& path) const;
 
 private:
     std::unique_ptr<httplib::Server> server_;
+    std::string scheme_ = "http";
     std::thread thread_;
     int port_ = 0;
 };
@@ -86,6 +90,26 @@ private:
     Socket socket_;
     std::string answer_;
     std::atomic<bool> stop_{false};
+    std::thread thread_;
+    int port_ = 0;
+};
+
+// Answers every connection with a 200 and a long body it sends a byte at a
+// time, `bytesPerSecond` bytes a second: fast enough for any stall
+// detection, too slow to ever finish.
+class TricklingServer {
+public:
+    explicit TricklingServer(int bytesPerSecond = 2);
+    ~TricklingServer();
+    std::string url(const std::string& path) const;
+    int connections() const { return connections_; }
+
+private:
+    void serve();
+    Socket socket_;
+    int bytesPerSecond_;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> connections_{0};
     std::thread thread_;
     int port_ = 0;
 };

@@ -14,8 +14,8 @@ inline constexpr int kBurstCounters = 3;
 // Long, and full of what the file must escape, so a save takes a while and a
 // torn one would show.
 inline std::string burstText(int step) {
-    std::string text = "step " + std::to_string(step) + " & <more> \"quoted\"\n\t\x01";
-    text += std::string(static_cast<size_t>(step % 4), '\0');
+    std::string text = "step " + std::to_string(step) + " & <more> \"quoted\"\n\t\r";
+    for (int i = 0; i < step % 4; ++i) text += "\xC3\xA9";
     text += std::string(2000 + static_cast<size_t>(step * 37 % 3000), static_cast<char>('a' + step % 26));
     return text;
 }

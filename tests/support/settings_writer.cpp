@@ -3,7 +3,8 @@
 //   settings_writer burst DIR   continues the write burst from the step stored
 //                               in DIR, flushing after every step and printing
 //                               each finished step number on its own line,
-//                               until it is killed (or 20 s have passed)
+//                               until it is killed (or 20 s have passed);
+//                               exits with 1 when another one holds DIR
 //   settings_writer exit DIR    writes two keys and ends with std::exit(0)
 //                               without flushing, as the exit button does
 #include <unistd.h>
@@ -24,7 +25,12 @@ namespace {
 
 int burst(const char* folder) {
     engine::Trace trace;
-    engine::SettingsStore store(std::make_unique<engine::XmlSettingsBackend>(folder), trace);
+    auto backend = std::make_unique<engine::XmlSettingsBackend>(folder);
+    if (backend->folderInUse()) {
+        std::fprintf(stderr, "settings_writer: the folder is another game's\n");
+        return 1;  // as the game does
+    }
+    engine::SettingsStore store(std::move(backend), trace);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     for (int step = store.getInt("step") + 1; std::chrono::steady_clock::now() < deadline; ++step) {
         engine::test::applyBurstStep(store, step);

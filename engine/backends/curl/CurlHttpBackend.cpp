@@ -75,8 +75,8 @@ bool restrictToHttp(CURL* h) {
 #endif
 }
 
-bool configure(CURL* h, const std::string& url, const TransferLimits& limits, const TlsTrust& trust, Sink& sink,
-               char* errorBuffer, const std::atomic<bool>& cancelled) {
+bool configure(CURL* h, const std::string& url, const TransferLimits& limits, double deadline, const TlsTrust& trust,
+               Sink& sink, char* errorBuffer, const std::atomic<bool>& cancelled) {
     if (!restrictToHttp(h)) return false;
     // Answers are always verified; only where the certificates come from varies.
     if (!trust.caBundle.empty()) curl_easy_setopt(h, CURLOPT_CAINFO, trust.caBundle.c_str());
@@ -91,6 +91,7 @@ bool configure(CURL* h, const std::string& url, const TransferLimits& limits, co
         curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, limits.lowSpeedBytes > 0 ? limits.lowSpeedBytes : 1L);
         curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, limits.lowSpeedSeconds);
     }
+    if (deadline > 0) curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(deadline * 1000));
     if (limits.maxBytes > 0) curl_easy_setopt(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.maxBytes));
     curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);  // worker threads: no alarm signals
     curl_easy_setopt(h, CURLOPT_USERAGENT, "cradlekin");
@@ -140,7 +141,7 @@ HttpResponse CurlHttpBackend::get(const std::string& url, const TransferLimits& 
     sink.body = &response.body;
     sink.maxBytes = limits.maxBytes;
     char errorBuffer[CURL_ERROR_SIZE] = {};
-    if (!configure(handle.get(), url, limits, trust_, sink, errorBuffer, cancelled_)) {
+    if (!configure(handle.get(), url, limits, limits.answerDeadline, trust_, sink, errorBuffer, cancelled_)) {
         response.error = kNoRestriction;
         return response;
     }
@@ -172,7 +173,7 @@ bool CurlHttpBackend::download(const std::string& url, const std::string& tempPa
     sink.fd = fd;
     sink.maxBytes = limits.maxBytes;
     char errorBuffer[CURL_ERROR_SIZE] = {};
-    if (!configure(handle.get(), url, limits, trust_, sink, errorBuffer, cancelled_)) {
+    if (!configure(handle.get(), url, limits, limits.downloadDeadline, trust_, sink, errorBuffer, cancelled_)) {
         ::close(fd);
         error = kNoRestriction;
         return false;

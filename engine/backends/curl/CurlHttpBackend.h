@@ -1,7 +1,8 @@
 #pragma once
 // HTTP transfers on libcurl. Only http and https are spoken, redirects
-// included; the connect time, stalls and body size are bounded by the
-// TransferLimits of each call. Thread-safe: every call uses its own handle.
+// included; the connect time, stalls, the whole transfer's time and the body
+// size are bounded by the TransferLimits of each call. Thread-safe: every
+// call uses its own handle.
 #include <atomic>
 #include <string>
 

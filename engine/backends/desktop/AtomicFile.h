@@ -16,4 +16,9 @@ bool replaceFileAtomically(const std::string& path, std::string_view content, st
 // killed mid-write leaves one behind, which the next start may remove.
 std::string atomicTemporaryPrefix(const std::string& path);
 
+// Removes the temporaries of `path` that a killed process left behind. One
+// whose lock is held is a save in progress (of this process or another) and
+// stays: removing it would make that save's rename fail and lose it.
+void removeLeftoverTemporaries(const std::string& path);
+
 }  // namespace engine

@@ -11,18 +11,41 @@ void hostLog(const std::string& text) {
 }
 }  // namespace
 
-std::unique_ptr<ConfigHostBackend> ConfigHostBackend::fromFile(const std::string& path) {
+ConfigHostBackend::ConfigFile ConfigHostBackend::read(const std::string& path) {
+    ConfigFile file;
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        hostLog("cannot read host config \"" + path + "\": the host has no methods");
+        file.problem = "cannot read host config \"" + path + "\"";
+        return file;
+    }
+    // Values nested too deep are dropped as they are parsed, so the tree
+    // built never is.
+    bool tooDeep = false;
+    const nlohmann::json::parser_callback_t depthGuard = [&](int depth, nlohmann::json::parse_event_t,
+                                                             nlohmann::json&) {
+        if (depth <= kDeepestNesting) return true;
+        tooDeep = true;
+        return false;
+    };
+    nlohmann::json methods = nlohmann::json::parse(in, depthGuard, /*allow_exceptions=*/false);
+    if (tooDeep) {
+        file.tooDeep = true;
+        file.problem = "host config \"" + path + "\" nests deeper than " + std::to_string(kDeepestNesting) + " levels";
+    } else if (!methods.is_object()) {
+        file.problem = "host config \"" + path + "\" is not a JSON object";
+    } else {
+        file.methods = std::move(methods);
+    }
+    return file;
+}
+
+std::unique_ptr<ConfigHostBackend> ConfigHostBackend::fromFile(const std::string& path) {
+    ConfigFile file = read(path);
+    if (!file.methods) {
+        hostLog(file.problem + ": the host has no methods");
         return std::make_unique<ConfigHostBackend>(nlohmann::json::object());
     }
-    nlohmann::json methods = nlohmann::json::parse(in, nullptr, /*allow_exceptions=*/false);
-    if (!methods.is_object()) {
-        hostLog("host config \"" + path + "\" is not a JSON object: the host has no methods");
-        return std::make_unique<ConfigHostBackend>(nlohmann::json::object());
-    }
-    return std::make_unique<ConfigHostBackend>(methods);
+    return std::make_unique<ConfigHostBackend>(*file.methods);
 }
 
 ConfigHostBackend::ConfigHostBackend(const nlohmann::json& methods) {

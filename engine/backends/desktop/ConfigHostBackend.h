@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "engine/services/Host.h"
@@ -14,7 +15,19 @@ namespace engine {
 
 class ConfigHostBackend : public HostBackend {
 public:
-    // A missing or malformed file logs one line and gives a host with no methods.
+    // A config names methods and their answers: nothing nests in it deeper
+    // than this, and a file that does is refused as it is read, before
+    // anything copies (or recursively destroys) what it holds.
+    static constexpr int kDeepestNesting = 32;
+
+    struct ConfigFile {
+        std::optional<nlohmann::json> methods;  // a JSON object, or nothing
+        std::string problem;                    // why there is none, naming the file
+        bool tooDeep = false;                   // nested deeper than kDeepestNesting
+    };
+    static ConfigFile read(const std::string& path);
+    // A missing, malformed or too deep file logs one line and gives a host
+    // with no methods.
     static std::unique_ptr<ConfigHostBackend> fromFile(const std::string& path);
     // A JSON object as above; anything else is a host with no methods.
     explicit ConfigHostBackend(const nlohmann::json& methods);

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <pugixml.hpp>
 
+#include "engine/core/OutsideText.h"
+
 namespace engine {
 namespace {
 
@@ -58,7 +60,10 @@ bool unescape(std::string_view raw, std::string& out) {
             auto [ptr, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), cp, hex ? 16 : 10);
             if (digits.empty() || ec != std::errc() || ptr != digits.data() + digits.size() || cp > 0x10FFFF)
                 return false;
-            appendUtf8(out, cp);
+            if (cp >= 0xD800 && cp <= 0xDFFF)
+                out += '\xFF';  // a surrogate is no character: one broken byte, which cleaning marks as U+FFFD
+            else
+                appendUtf8(out, cp);
         } else {
             return false;
         }
@@ -75,19 +80,29 @@ bool attribute(const pugi::xml_node& node, const char* name, std::string& out) {
     return a && unescape(a.value(), out);
 }
 
+// Text as XML 1.0 allows it; true when anything had to go.
+bool clean(std::string& text) {
+    CleanedText cleaned = cleanOutsideText(text);
+    if (!cleaned.changed()) return false;
+    text = std::move(cleaned.text);
+    return true;
+}
+
 bool parseInt(std::string_view text, int& out) {
     auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
     return !text.empty() && ec == std::errc() && ptr == text.data() + text.size();
 }
 
 // One <boolean>, <int> or <string> entry; false with `why` set otherwise.
-bool readEntry(const pugi::xml_node& node, SettingsMap& values, std::string& why) {
+// `cleaned` is set when its name or text held what XML 1.0 forbids.
+bool readEntry(const pugi::xml_node& node, SettingsMap& values, std::string& why, bool& cleaned) {
     const std::string kind = node.name();
     std::string name;
     if (!attribute(node, "name", name)) {
         why = "a <" + kind + "> entry without a readable name";
         return false;
     }
+    cleaned = clean(name);
     if (kind == "boolean" || kind == "int") {
         std::string value;
         if (!attribute(node, "value", value)) {
@@ -127,6 +142,7 @@ bool readEntry(const pugi::xml_node& node, SettingsMap& values, std::string& why
             }
             text += piece;
         }
+        if (clean(text)) cleaned = true;
         values[name] = std::move(text);
         return true;
     }
@@ -137,9 +153,10 @@ bool readEntry(const pugi::xml_node& node, SettingsMap& values, std::string& why
 }  // namespace
 
 std::string escapeSettingsText(std::string_view raw) {
+    const std::string text = cleanOutsideText(raw).text;
     std::string out;
-    out.reserve(raw.size());
-    for (char c : raw) {
+    out.reserve(text.size());
+    for (char c : text) {
         switch (c) {
             case '&':
                 out += "&amp;";
@@ -182,7 +199,8 @@ std::string writeSettingsXml(const SettingsMap& values) {
     return out + "</map>\n";
 }
 
-std::optional<SettingsMap> readSettingsXml(std::string_view text, std::string& why) {
+std::optional<SettingsMap> readSettingsXml(std::string_view text, std::string& why, int* cleaned) {
+    if (cleaned) *cleaned = 0;
     pugi::xml_document doc;
     const unsigned options = (pugi::parse_default & ~pugi::parse_escapes) | pugi::parse_ws_pcdata;
     pugi::xml_parse_result parsed = doc.load_buffer(text.data(), text.size(), options, pugi::encoding_utf8);
@@ -214,9 +232,12 @@ std::optional<SettingsMap> readSettingsXml(std::string_view text, std::string& w
     SettingsMap values;
     for (const pugi::xml_node& node : root.children()) {
         switch (node.type()) {
-            case pugi::node_element:
-                if (!readEntry(node, values, why)) return std::nullopt;
+            case pugi::node_element: {
+                bool entryCleaned = false;
+                if (!readEntry(node, values, why, entryCleaned)) return std::nullopt;
+                if (entryCleaned && cleaned) ++*cleaned;
                 break;
+            }
             case pugi::node_comment:
                 break;
             case pugi::node_pcdata:

@@ -1,15 +1,11 @@
 #include "engine/backends/desktop/XmlSettingsBackend.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
-#include <unistd.h>
-
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <vector>
 
 #include "engine/backends/desktop/AtomicFile.h"
+#include "engine/backends/desktop/FolderLock.h"
 #include "engine/backends/desktop/SettingsXml.h"
 #include "engine/core/Log.h"
 
@@ -33,9 +29,21 @@ bool readWholeFile(const std::string& path, std::string& out) {
 }  // namespace
 
 XmlSettingsBackend::XmlSettingsBackend(const std::string& folder, const std::string& fileName)
-    : folder_(folder.empty() ? "." : folder), path_((fs::path(folder_) / fileName).string()) {}
+    : folder_(folder.empty() ? "." : folder),
+      path_((fs::path(folder_) / fileName).string()),
+      folderLock_(std::make_unique<FolderLock>(folder_)) {}
+
+XmlSettingsBackend::~XmlSettingsBackend() = default;
+
+bool XmlSettingsBackend::folderInUse() const {
+    return !folderLock_->held();
+}
 
 SettingsMap XmlSettingsBackend::load() {
+    if (folderInUse()) {
+        log(LogLevel::Error, kTag, folderLock_->problem() + ": this game keeps no settings");
+        return {};
+    }
     removeStaleTemporaries();
     std::error_code ec;
     if (!fs::exists(path_, ec)) return {};
@@ -45,15 +53,23 @@ SettingsMap XmlSettingsBackend::load() {
         return {};
     }
     std::string why;
-    std::optional<SettingsMap> values = readSettingsXml(text, why);
+    int cleaned = 0;
+    std::optional<SettingsMap> values = readSettingsXml(text, why, &cleaned);
     if (!values) {
         setAside(why);
         return {};
     }
+    // Another writer (a host's) stored what XML 1.0 forbids: read as outside
+    // text, and written back clean with the next save.
+    if (cleaned > 0)
+        log(LogLevel::Warning, kTag,
+            "settings file " + path_ + " held text XML 1.0 does not allow in " + std::to_string(cleaned) + " entr" +
+                (cleaned == 1 ? "y" : "ies") + "; read cleaned");
     return std::move(*values);
 }
 
 void XmlSettingsBackend::save(const SettingsMap& values) {
+    if (folderInUse()) return;
     std::error_code ec;
     fs::create_directories(folder_, ec);
     std::string error;
@@ -81,22 +97,9 @@ void XmlSettingsBackend::setAside(const std::string& why) {
 }
 
 // A process killed in the middle of a save leaves its temporary file; the
-// settings file itself is whole, so the leftover is only clutter. A temporary
-// whose lock is held is another running game's save in progress: removing it
-// would make that save's rename fail and lose its changes.
+// settings file itself is whole, so the leftover is only clutter.
 void XmlSettingsBackend::removeStaleTemporaries() {
-    const std::string prefix = fs::path(atomicTemporaryPrefix(path_)).filename().string();
-    std::vector<fs::path> leftovers;
-    std::error_code ec;
-    for (fs::directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
-        if (it->path().filename().string().rfind(prefix, 0) == 0) leftovers.push_back(it->path());
-    }
-    for (const fs::path& leftover : leftovers) {
-        const int fd = ::open(leftover.c_str(), O_RDONLY | O_CLOEXEC);
-        if (fd < 0) continue;
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0) fs::remove(leftover, ec);
-        ::close(fd);
-    }
+    removeLeftoverTemporaries(path_);
 }
 
 }  // namespace engine

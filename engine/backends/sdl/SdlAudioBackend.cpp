@@ -29,6 +29,12 @@ int mixerVolume(float v) {
     return static_cast<int>(std::clamp(v, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
 }
 
+// A reader over bytes the caller keeps; the mixer closes it. An empty file
+// gets none, and the load then fails as for any file it cannot read.
+SDL_RWops* memoryOf(const AssetBytes& bytes) {
+    return bytes.empty() ? nullptr : SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+}
+
 // pan -1 (left) .. 0 (centre) .. 1 (right); the near side stays at full level.
 void applyPan(int channel, float pan) {
     pan = std::clamp(pan, -1.0f, 1.0f);
@@ -79,19 +85,26 @@ SdlAudioBackend::~SdlAudioBackend() {
     }
 }
 
-std::optional<std::string> SdlAudioBackend::resolve(const std::string& name) {
-    auto path = Director::instance().files().resolve(name);
-    if (!path && reported_.insert(name).second) logAssetProblem("missing sound file \"" + name + "\"");
-    return path;
+std::optional<AssetBytes> SdlAudioBackend::load(const std::string& name) {
+    const AssetReader& files = Director::instance().files();
+    auto path = files.resolve(name);
+    if (!path) {
+        if (reported_.insert(name).second) logAssetProblem("missing sound file \"" + name + "\"");
+        return std::nullopt;
+    }
+    auto bytes = files.readResolved(*path);
+    if (!bytes && reported_.insert(name).second) logAssetProblem("cannot read sound file \"" + name + "\"");
+    return bytes;
 }
 
 void SdlAudioBackend::playMusic(const std::string& name, bool loop) {
     if (!open_) return;
     Mix_HaltMusic();
     music_.reset();
-    auto path = resolve(name);
-    if (!path) return;
-    music_.reset(Mix_LoadMUS(path->c_str()));
+    auto bytes = load(name);
+    if (!bytes) return;
+    musicBytes_ = std::move(*bytes);
+    music_.reset(Mix_LoadMUS_RW(memoryOf(musicBytes_), 1));
     if (!music_) {
         if (reported_.insert(name).second)
             logAssetProblem("cannot play sound file \"" + name + "\" (" + Mix_GetError() + ")");
@@ -115,6 +128,7 @@ void SdlAudioBackend::stopMusic() {
     if (!open_) return;
     Mix_HaltMusic();
     music_.reset();
+    musicBytes_ = {};
 }
 
 bool SdlAudioBackend::isMusicPlaying() const {
@@ -124,9 +138,10 @@ bool SdlAudioBackend::isMusicPlaying() const {
 Mix_Chunk* SdlAudioBackend::chunkFor(const std::string& name) {
     auto cached = chunks_.find(name);
     if (cached != chunks_.end()) return cached->second.get();
-    auto path = resolve(name);
-    if (!path) return nullptr;  // not cached: the file may appear later (a download)
-    ChunkPtr chunk(Mix_LoadWAV(path->c_str()));
+    auto bytes = load(name);
+    if (!bytes) return nullptr;  // not cached: the file may appear later (a download)
+    // Decoded whole here, so the bytes may go at once.
+    ChunkPtr chunk(Mix_LoadWAV_RW(memoryOf(*bytes), 1));
     if (!chunk && reported_.insert(name).second)
         logAssetProblem("cannot play sound file \"" + name + "\" (" + Mix_GetError() + ")");
     return chunks_.emplace(name, std::move(chunk)).first->second.get();

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/services/Assets.h"
 #include "engine/services/Audio.h"
 
 struct Mix_Chunk;
@@ -28,8 +29,9 @@ public:
     SdlAudioBackend(const SdlAudioBackend&) = delete;
     SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
 
-    // Names arrive as asset names and are resolved through the director's
-    // files. Only pitch 1.0 is supported: other pitches play at 1.0.
+    // Names arrive as asset names; their bytes come through the director's
+    // asset reader, so a packaged tree plays as a folder of files does. Only
+    // pitch 1.0 is supported: other pitches play at 1.0.
     void playMusic(const std::string& name, bool loop) override;
     void setMusicVolume(float volume) override;
     void stopMusic() override;
@@ -55,13 +57,17 @@ private:
     using ChunkPtr = std::unique_ptr<Mix_Chunk, ChunkDeleter>;
     using MusicPtr = std::unique_ptr<_Mix_Music, MusicDeleter>;
 
-    std::optional<std::string> resolve(const std::string& name);
+    // The sound's bytes, or one asset line (once a name) and nothing.
+    std::optional<AssetBytes> load(const std::string& name);
     Mix_Chunk* chunkFor(const std::string& name);
     int freeChannel();
     int channelOf(unsigned id) const;
 
     bool open_ = false;
     bool sdlAudioStarted_ = false;
+    // The track streams from these bytes while it plays: declared before
+    // music_, so the track goes first.
+    AssetBytes musicBytes_;
     MusicPtr music_;
     float musicVolume_ = 1;
     // nullptr marks a sound that failed to load, so it is not retried.

@@ -1,6 +1,7 @@
 // Touch dispatch order, swallowing and claiming, keys, and removal.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <utility>
@@ -15,6 +16,7 @@
 #include "engine/events/KeyListener.h"
 #include "engine/events/TouchListener.h"
 #include "engine/scene/Scene.h"
+#include "support/LogCatcher.h"
 
 using namespace engine;
 
@@ -202,6 +204,28 @@ TEST_F(DispatchTest, MovesAndReleasesWithoutAPressAreIgnored) {
     touch(InputEvent::Kind::TouchMoved);
     touch(InputEvent::Kind::TouchEnded);
     EXPECT_TRUE(calls.empty());
+}
+
+// A flood of fingers in one step: the first twenty are taken, the rest
+// dropped whole (their releases reach nobody), in one line; once fingers lift,
+// new ones are taken again.
+TEST_F(DispatchTest, FingersBeyondTwentyHeldAtOnceAreDroppedInOneLine) {
+    test::LogCatcher log(test::LogCatcher::Keep::Problems);
+    auto& director = Director::instance();
+    director.dispatcher().addListener(listen("l", true, false), 1);
+    for (int id = 0; id < 5000; ++id) director.queueInput({.kind = InputEvent::Kind::TouchBegan, .touchId = id});
+    director.step();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "l:began"), 20);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log[0].find("4980 finger(s) beyond the 20"), std::string::npos) << log[0];
+
+    calls.clear();
+    for (int id = 0; id < 5000; ++id) director.queueInput({.kind = InputEvent::Kind::TouchEnded, .touchId = id});
+    director.queueInput({.kind = InputEvent::Kind::TouchBegan, .touchId = 9999});
+    director.step();
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "l:ended"), 20);
+    EXPECT_EQ(std::count(calls.begin(), calls.end(), "l:began"), 1);
+    EXPECT_EQ(log.size(), 1u);
 }
 
 TEST_F(DispatchTest, AnEndInATouchIsTheLastThingTheStepDoes) {

@@ -126,6 +126,22 @@ TEST_F(LayoutLoaderTest, MissingOrBrokenFilesLogOneLineAndGiveAStandIn) {
     }
 }
 
+// A size the layout gives a sprite is what its picture fills: one far
+// smaller (a 4 x 4 dot for a 960 x 640 background) is a wrong file, said in
+// one line; eight times, the picture meant to stretch, is not.
+TEST_F(LayoutLoaderTest, APictureFarSmallerThanItsSpriteIsLogged) {
+    Node* root = show("stretched.csb");
+    EXPECT_EQ(root->requireChild("bg")->contentSize(), (Size{960, 640})) << "shown as the layout says, still";
+    ASSERT_EQ(logs.size(), 2u);
+    EXPECT_NE(logs[0].find("picture \"pictures/dot.png\" (4 x 4) is far smaller than the 960 x 640 sprite \"bg\" of "
+                           "stretched.csb"),
+              std::string::npos)
+        << logs[0];
+    EXPECT_NE(logs[1].find("\"pictures/ring.png\" (12 x 12) is far smaller than the 12 x 120 sprite \"meter\""),
+              std::string::npos)
+        << logs[1];
+}
+
 TEST_F(LayoutLoaderTest, BrokenFieldMessageSaysWhere) {
     loadLayout("broken-shape.csb");
     ASSERT_EQ(logs.size(), 1u);

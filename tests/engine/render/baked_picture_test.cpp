@@ -80,6 +80,21 @@ TEST(BakedPicture, RefusesDamageWithAReason) {
     }
 }
 
+// A frame header that declares the largest picture over a few hundred bytes
+// is refused before its 64 MB are allocated; one beyond the largest is
+// refused however it compresses.
+TEST(BakedPicture, AFrameTooSmallForThePixelsItDeclaresIsRefusedUnread) {
+    std::vector<unsigned char> bomb = encodeBakedPicture(pixelsOf(solidImage(4096, 4096, {}), true));
+    bomb.resize(300);
+    std::string problem;
+    EXPECT_FALSE(decodeBakedPicture(bomb, problem));
+    EXPECT_NE(problem.find("which 300 bytes cannot hold"), std::string::npos) << problem;
+
+    problem.clear();
+    EXPECT_FALSE(decodeBakedPicture(encodeBakedPicture(pixelsOf(solidImage(4097, 16, {}), true)), problem));
+    EXPECT_FALSE(problem.empty());
+}
+
 TEST(BakedPicture, BelongsToAPngOnly) {
     EXPECT_EQ(bakedPathFor("misc/ball.png"), "misc/ball.baked");
     EXPECT_EQ(bakedPathFor("/a/b.c/d.png"), "/a/b.c/d.baked");

@@ -170,6 +170,29 @@ TEST_F(CurlBackendTest, ServerThatAcceptsAndNeverAnswersIsGivenUp) {
     EXPECT_LT(elapsed, 3.5);
 }
 
+// Two bytes a second pass any stall check: only the deadline ends them.
+TEST_F(CurlBackendTest, ATricklingServerIsGivenUpAtTheTransfersDeadline) {
+    test::TricklingServer trickle(2);
+    test::ScratchFolder folder("net");
+    limits.lowSpeedSeconds = 1;
+    limits.answerDeadline = 1.0;
+    limits.downloadDeadline = 1.5;
+    auto start = Clock::now();
+    HttpResponse response = backend.get(trickle.url("/answer"), limits);
+    EXPECT_FALSE(response.succeeded);
+    EXPECT_NE(response.error.find("imed out"), std::string::npos) << response.error;
+    EXPECT_TRUE(response.body.empty());
+    EXPECT_GE(secondsSince(start), 0.9);
+    EXPECT_LT(secondsSince(start), 3.0);
+
+    start = Clock::now();
+    std::string error;
+    EXPECT_FALSE(backend.download(trickle.url("/picture.png"), folder.file("picture.png"), limits, error));
+    EXPECT_NE(error.find("imed out"), std::string::npos) << error;
+    EXPECT_GE(secondsSince(start), 1.4);
+    EXPECT_LT(secondsSince(start), 3.5);
+}
+
 TEST_F(CurlBackendTest, DownloadSucceedsOnlyWithTheWholeBody) {
     LoopbackHttpServer server(routes);
     test::RawAnswerServer cut("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: close\r\n\r\nonly a start");

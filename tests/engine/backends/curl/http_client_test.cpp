@@ -192,6 +192,25 @@ TEST_F(HttpClientTest, ShutdownCancelsStalledTransfersAndCallsNothingBack) {
     EXPECT_TRUE(folder.entries().empty());
 }
 
+// Fifteen pictures from a server that sends two bytes a second: each one
+// ends at the client's deadline, so the four workers are not held for good
+// and every picture is answered.
+TEST_F(HttpClientTest, PicturesFromATricklingServerEndAtTheDeadlineAndFreeTheWorkers) {
+    test::TricklingServer trickle(2);
+    test::ScratchFolder folder("net");
+    client->limits().downloadDeadline = 0.5;
+    int failed = 0;
+    for (int i = 0; i < 15; ++i) {
+        const std::string name = "picture" + std::to_string(i) + ".jpg";
+        client->download(
+            {trickle.url("/" + name), folder.file(name), name}, [](const DownloadTask&) {},
+            [&](const DownloadTask&, const std::string&) { ++failed; });
+    }
+    EXPECT_TRUE(drainUntil([&] { return failed == 15; }, 10)) << failed << " of 15 pictures answered";
+    EXPECT_EQ(client->inFlight(), 0);
+    EXPECT_TRUE(folder.entries().empty()) << "no partial picture is left";
+}
+
 // Stands in for the network to watch which threads run the transfers.
 class ThreadRecordingBackend : public HttpBackend {
 public:

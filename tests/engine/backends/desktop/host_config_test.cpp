@@ -111,6 +111,32 @@ TEST_F(ConfigHostTest, AnswerOfTheWrongKindIsLoggedAndEmpty) {
     EXPECT_EQ(problems_.size(), 2u);
 }
 
+std::string nested(int depth, const std::string& inner) {
+    std::string text;
+    for (int i = 0; i < depth; ++i) text += "{\"a\":";
+    text += inner;
+    return text + std::string(static_cast<std::size_t>(depth), '}');
+}
+
+// Copying or destroying a tree nested 100,000 deep recurses off the end of
+// the stack: such a file is refused as it is read, and one nested as deep as
+// a config may be is read whole.
+TEST_F(ConfigHostTest, NestingDeeperThanAnyConfigIsRefusedAsItIsRead) {
+    const auto deep = ConfigHostBackend::read(writeConfig(nested(100000, "1")));
+    EXPECT_TRUE(deep.tooDeep);
+    EXPECT_FALSE(deep.methods);
+    EXPECT_NE(deep.problem.find("nests deeper than 32 levels"), std::string::npos) << deep.problem;
+    HostBridge host = bridgeFor(writeConfig(nested(100000, "1")));
+    EXPECT_EQ(problems_.size(), 1u);
+    EXPECT_EQ(host.callString("getUniqueID", "()Ljava/lang/String;"), std::nullopt);
+
+    const auto deepest = ConfigHostBackend::read(writeConfig(
+        "{\"getUniqueID\": \"desk-7\", \"b\": " + nested(ConfigHostBackend::kDeepestNesting - 1, "1") + "}"));
+    EXPECT_FALSE(deepest.tooDeep) << deepest.problem;
+    ASSERT_TRUE(deepest.methods);
+    EXPECT_EQ((*deepest.methods)["getUniqueID"], "desk-7");
+}
+
 class BrokenConfigTest : public ConfigHostTest, public ::testing::WithParamInterface<const char*> {};
 
 TEST_P(BrokenConfigTest, LogsOneLineAndActsAsAHostWithoutMethods) {

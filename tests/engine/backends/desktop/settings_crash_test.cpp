@@ -111,5 +111,41 @@ TEST(SettingsCrash, KilledWriterAlwaysLeavesAWholeFileWithEveryFinishedStep) {
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"cradlekin-settings.xml"});
 }
 
+// Two games on one data folder: each would rewrite the whole file from what
+// it loaded, and the one that wrote last would take away the other's keys.
+// The second is refused at once; the first keeps every step it finished.
+TEST(SettingsCrash, ASecondGameOnTheFolderIsRefusedAndTheFirstLosesNothing) {
+    test::ScratchFolder folder("settings");
+    int previousStep = 0;
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        Writer first = startWriter(folder.path());
+        ASSERT_GT(first.pid, 0);
+        std::string seen;
+        ASSERT_TRUE(waitForFirstStep(first.output, seen)) << "the first writer never finished a step";
+
+        Writer second = startWriter(folder.path());
+        ASSERT_GT(second.pid, 0);
+        int secondStatus = 0;
+        ::waitpid(second.pid, &secondStatus, 0);
+        EXPECT_EQ(lastReportedStep(second.output, ""), 0) << "the second writer saved into the first one's folder";
+        ::close(second.output);
+        EXPECT_TRUE(WIFEXITED(secondStatus) && WEXITSTATUS(secondStatus) == 1);
+
+        ::kill(first.pid, SIGKILL);
+        ::waitpid(first.pid, nullptr, 0);
+        const int reported = lastReportedStep(first.output, seen);
+        ::close(first.output);
+
+        SettingsMap values = XmlSettingsBackend(folder.path()).load();
+        ASSERT_TRUE(values.count("step"));
+        const int stored = std::get<int>(values["step"]);
+        EXPECT_GE(stored, reported) << "steps the first writer finished were lost";
+        EXPECT_GT(stored, previousStep);
+        EXPECT_TRUE(values == test::burstState(stored));
+        previousStep = stored;
+    }
+}
+
 }  // namespace
 }  // namespace engine

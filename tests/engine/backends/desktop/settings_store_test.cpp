@@ -15,6 +15,7 @@
 #include "support/BuiltProgram.h"
 #include "support/LogCatcher.h"
 #include "support/ScratchFolder.h"
+#include "support/StrictXml.h"
 #include "support/TraceRecorder.h"
 
 namespace engine {
@@ -124,6 +125,27 @@ TEST_F(SettingsStoreTest, ForeignFileIsKeptAsideToo) {
     EXPECT_TRUE(open()->values().empty());
     EXPECT_EQ(log.lines().size(), 1u);
     EXPECT_EQ(readFile(settingsFile() + ".broken-1"), "<plist><dict/></plist>");
+}
+
+// A file another writer filled with what XML 1.0 forbids is read, cleaned, in
+// one line, and the next save writes a file a strict reader accepts.
+TEST_F(SettingsStoreTest, AFileWithForbiddenTextIsReadCleanedAndSavedClean) {
+    writeFile(settingsFile(),
+              "<map>\n<string name=\"who\">A&#0;d&#1;a&#xD800;\xFF</string>\n<int name=\"n&#2;\" value=\"4\" />\n"
+              "<boolean name=\"fine\" value=\"true\" />\n</map>\n");
+    LogCatcher log;
+    auto store = open();
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find(settingsFile()), std::string::npos) << log.lines()[0];
+    EXPECT_NE(log.lines()[0].find("2 entries"), std::string::npos) << log.lines()[0];
+    EXPECT_EQ(store->getString("who"), "Ada\xEF\xBF\xBD\xEF\xBF\xBD");
+    EXPECT_EQ(store->getInt("n"), 4);
+    EXPECT_TRUE(store->getBool("fine"));
+    store->setBool("fine", false);
+    store->flushIfChanged();
+    std::string why;
+    EXPECT_TRUE(test::isWellFormedXml(readFile(settingsFile()), why)) << why;
+    EXPECT_FALSE(std::filesystem::exists(settingsFile() + ".broken-1"));
 }
 
 TEST_F(SettingsStoreTest, LeftoverOfAnInterruptedSaveIsRemovedAtStartUp) {

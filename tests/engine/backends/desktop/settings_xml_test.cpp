@@ -6,6 +6,7 @@
 #include <pugixml.hpp>
 
 #include "engine/backends/desktop/SettingsXml.h"
+#include "support/StrictXml.h"
 
 namespace engine {
 namespace {
@@ -23,40 +24,69 @@ TEST(SettingsXml, WritesTheSharedPreferencesShape) {
     EXPECT_EQ(writeSettingsXml({}), "<?xml version='1.0' encoding='utf-8' standalone='yes' ?>\n<map />\n");
 }
 
-TEST(SettingsXml, EscapesMarkupAndControlCharacters) {
+TEST(SettingsXml, EscapesMarkupAndWritesNothingXml10Forbids) {
     std::string tricky = "a&b<c>d\"e'f\n\t\r\x01";
     tricky += '\0';
-    tricky += "\x1f end";
-    const std::string text = writeSettingsXml({{"k&\"<", tricky}});
+    tricky += "\x1f end \xFF";
+    const std::string text = writeSettingsXml({{"k&\"<\x02", tricky}});
     EXPECT_NE(text.find("name=\"k&amp;&quot;&lt;\""), std::string::npos) << text;
-    EXPECT_NE(text.find(">a&amp;b&lt;c&gt;d&quot;e'f&#10;&#9;&#13;&#1;&#0;&#31; end</string>"), std::string::npos)
+    // Tab, newline and carriage return as references, so no reader folds
+    // them; the other control characters left out, a broken byte as U+FFFD.
+    EXPECT_NE(text.find(">a&amp;b&lt;c&gt;d&quot;e'f&#10;&#9;&#13; end \xEF\xBF\xBD</string>"), std::string::npos)
         << text;
+    std::string why;
+    EXPECT_TRUE(test::isWellFormedXml(text, why)) << why << "\n" << text;
 
-    // A stock XML reader sees well-formed markup with the same text (up to
-    // the NUL, where its C strings stop).
     pugi::xml_document doc;
     ASSERT_TRUE(doc.load_string(text.c_str()));
     pugi::xml_node entry = doc.child("map").child("string");
     EXPECT_STREQ(entry.attribute("name").value(), "k&\"<");
-    EXPECT_STREQ(entry.child_value(), "a&b<c>d\"e'f\n\t\r\x01");
+    EXPECT_STREQ(entry.child_value(), "a&b<c>d\"e'f\n\t\r end \xEF\xBF\xBD");
 }
 
-TEST(SettingsXml, EveryValueSurvivesARoundTrip) {
-    std::string everyByte;
-    for (int c = 0; c < 256; ++c) everyByte += static_cast<char>(c);
+TEST(SettingsXml, EveryValueXml10CanHoldSurvivesARoundTrip) {
+    std::string everyCharacter = "\t\n\r";
+    for (int c = 0x20; c < 0x80; ++c) everyCharacter += static_cast<char>(c);
+    everyCharacter +=
+        "\xC2\x80\xDF\xBF\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBD\xF0\x90\x80\x80\xF4\x8F\xBF\xBF";
     const SettingsMap values{{"on", true},
                              {"off", false},
                              {"min", std::numeric_limits<int>::min()},
                              {"max", std::numeric_limits<int>::max()},
                              {"empty", std::string()},
                              {"spaces", std::string("   ")},
-                             {"bytes", everyByte},
-                             {"emoji \xF0\x9F\x8D\xBC", std::string("caf\xC3\xA9")},
-                             {std::string("key\0with nul", 12), std::string("x")}};
+                             {"characters", everyCharacter},
+                             {"emoji \xF0\x9F\x8D\xBC", std::string("caf\xC3\xA9")}};
     std::string why;
     auto back = readSettingsXml(writeSettingsXml(values), why);
     ASSERT_TRUE(back) << why;
     EXPECT_EQ(*back, values);
+}
+
+// What a less careful writer stores: read as outside text, cleaned, and
+// counted, so the file is neither refused nor written back as it was.
+TEST(SettingsXml, ReadsWhatXml10ForbidsAsCleanedText) {
+    struct Case {
+        const char* label;
+        std::string text;
+        SettingsMap expected;
+    } cases[] = {
+        {"nul reference", "<map><string name=\"a\">x&#0;y</string></map>", {{"a", std::string("xy")}}},
+        {"control reference", "<map><string name=\"a\">&#1;&#x1F;z</string></map>", {{"a", std::string("z")}}},
+        {"lone surrogate", "<map><string name=\"a\">&#xD800;</string></map>", {{"a", std::string("\xEF\xBF\xBD")}}},
+        {"broken utf-8", "<map><string name=\"a\">caf\xC3(</string></map>", {{"a", std::string("caf\xEF\xBF\xBD(")}}},
+        {"in a name", "<map><int name=\"b&#2;\xFF\" value=\"3\" /></map>", {{"b\xEF\xBF\xBD", 3}}},
+        {"in cdata", "<map><string name=\"c\"><![CDATA[\x01ok]]></string></map>", {{"c", std::string("ok")}}},
+    };
+    for (const auto& c : cases) {
+        std::string why;
+        int cleaned = 0;
+        auto values = readSettingsXml(c.text, why, &cleaned);
+        ASSERT_TRUE(values) << c.label << ": " << why;
+        EXPECT_EQ(*values, c.expected) << c.label;
+        EXPECT_EQ(cleaned, 1) << c.label;
+        EXPECT_TRUE(test::isWellFormedXml(writeSettingsXml(*values), why)) << c.label << ": " << why;
+    }
 }
 
 TEST(SettingsXml, ReadsWhatOtherWritersProduce) {

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -18,6 +20,7 @@
 
 #include "engine/backends/sdl/SdlAudioBackend.h"
 #include "engine/core/Director.h"
+#include "engine/services/Assets.h"
 #include "support/LogCatcher.h"
 #include "support/ScratchFolder.h"
 
@@ -26,19 +29,19 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// A 16-bit mono PCM sine tone.
-void writeWav(const fs::path& path, double seconds) {
+// A 16-bit mono PCM sine tone, as the bytes of a WAV file.
+std::string wavBytes(double seconds) {
     const int rate = 22050;
     const auto samples = static_cast<std::uint32_t>(rate * seconds);
     std::vector<std::int16_t> pcm(samples);
     for (std::uint32_t i = 0; i < samples; ++i) pcm[i] = static_cast<std::int16_t>(8000 * std::sin(i * 0.0627));
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    std::string out;
+    auto u32 = [&](std::uint32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { out.append(reinterpret_cast<const char*>(&v), 2); };
     const std::uint32_t bytes = samples * 2;
-    out.write("RIFF", 4);
+    out += "RIFF";
     u32(36 + bytes);
-    out.write("WAVEfmt ", 8);
+    out += "WAVEfmt ";
     u32(16);
     u16(1);  // PCM
     u16(1);  // mono
@@ -46,9 +49,14 @@ void writeWav(const fs::path& path, double seconds) {
     u32(rate * 2);
     u16(2);
     u16(16);
-    out.write("data", 4);
+    out += "data";
     u32(bytes);
-    out.write(reinterpret_cast<const char*>(pcm.data()), bytes);
+    out.append(reinterpret_cast<const char*>(pcm.data()), bytes);
+    return out;
+}
+
+void writeWav(const fs::path& path, double seconds) {
+    std::ofstream(path, std::ios::binary) << wavBytes(seconds);
 }
 
 bool eventually(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(3)) {
@@ -183,6 +191,41 @@ TEST_F(SdlAudioTest, MissingOrBrokenSoundLogsOnceAndStaysSilent) {
     ASSERT_EQ(log_.problems().size(), 2u);
     EXPECT_NE(log_.problems()[0].find("gone.mp3"), std::string::npos);
     EXPECT_NE(log_.problems()[1].find("broken.mp3"), std::string::npos);
+}
+
+// A packaged tree has no files to open: the sounds come as bytes through the
+// asset reader, and the track keeps streaming from the backend's own copy.
+TEST_F(SdlAudioTest, SoundsPlayFromAPackageThatHasNoFiles) {
+    ASSERT_TRUE(audio().hasDevice());
+    auto package =
+        std::make_unique<MemoryAssetSource>(std::map<std::string, std::string>{{"sounds/hum.wav", wavBytes(0.5)}});
+    MemoryAssetSource& packaged = *package;
+    Director::instance().files().setSource(std::move(package));
+    Director::instance().files().addSearchPath("sounds/");
+
+    audio().playEffect(1, "hum.wav", true, 1, 0, 1);
+    audio().playMusic("hum.wav", true);
+    EXPECT_TRUE(audio().isEffectPlaying(1));
+    EXPECT_TRUE(audio().isMusicPlaying());
+    EXPECT_EQ(packaged.reads("sounds/hum.wav"), 2);
+    Director::instance().files().setSource(std::make_unique<NoAssetSource>());
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));  // past the track's end: it loops
+    EXPECT_TRUE(audio().isMusicPlaying());
+    EXPECT_TRUE(log_.problems().empty());
+}
+
+TEST_F(SdlAudioTest, AnEmptyPackagedSoundLogsOnceAndStaysSilent) {
+    ASSERT_TRUE(audio().hasDevice());
+    Director::instance().files().setSource(
+        std::make_unique<MemoryAssetSource>(std::map<std::string, std::string>{{"empty.wav", ""}}));
+    for (unsigned id = 1; id <= 2; ++id) {
+        audio().playEffect(id, "empty.wav", false, 1, 0, 1);
+        audio().playMusic("empty.wav", false);
+    }
+    EXPECT_FALSE(audio().isEffectPlaying(1));
+    EXPECT_FALSE(audio().isMusicPlaying());
+    ASSERT_EQ(log_.problems().size(), 1u);
+    EXPECT_NE(log_.problems()[0].find("empty.wav"), std::string::npos);
 }
 
 class SdlAudioWithoutDeviceTest : public SdlAudioTest {

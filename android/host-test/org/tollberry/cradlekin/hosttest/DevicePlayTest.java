@@ -20,8 +20,9 @@ import org.tollberry.cradlekin.GameLibrary;
 /**
  * Drives libcradlekin.so as a host activity would, on a 2400 x 1080 surface with every asset
  * read through the activity's readAsset (no folder): plays launch, the menu's store links and
- * privacy page, play and the check-up's first three steps with touches, paces a second with
- * tick(), asks for a frame of the surface's size, creates it again for a remade activity, goes to
+ * privacy page, play and the check-up's first five steps with touches, paces a second with
+ * tick(), asks for a frame of the surface's size, creates it again for a remade activity, sees the
+ * interstitial it reported loaded from a second thread cover the scan, goes to
  * the background and back, presses back, and leaves with "yes" after 10,000 touches from a
  * second thread. The frames it receives must be the desktop host's screenshots of the same play
  * (device-play.script), the sound and addresses the host is asked for those of the desktop
@@ -55,6 +56,8 @@ public final class DevicePlayTest {
     private static final double[] CUFF = {515, 205};
     private static final double[] CREAM = {561, 162};
     private static final double[] BELLY = {596, 268};
+    private static final double[] XRAY = {643, 162};
+    private static final double[] SCANNER = {680, 280}; // the x-ray once it stands over the belly
     private static final double[] YES = {350, 215};
     private static final double[] NOWHERE = {300, 600};
 
@@ -133,7 +136,9 @@ public final class DevicePlayTest {
         check(GameLibrary.create(remade, SURFACE_WIDTH, SURFACE_HEIGHT, null, writable, settings),
                 "a second create");
         check(!GameLibrary.create(refused, -1, -1, null, writable, settings), "a refused create");
-        byte[] beforeTheBackground = expectFrame("checkup-cream.png"); // the game went on where it was
+        expectFrame("checkup-cream.png"); // the game went on where it was
+        scanUnderTheHostsInterstitial();
+        byte[] beforeTheBackground = frame();
 
         int heldAt = AppActivity.calls.size();
         GameLibrary.pause();
@@ -158,6 +163,33 @@ public final class DevicePlayTest {
         touchesFromAnotherThreadThenYes();
         failures.add("the process went on after \"yes\"");
         System.exit(1);
+    }
+
+    /**
+     * The check-up's scan reads "interAdLoaded", which the ad network's thread set to 1 before
+     * play: its praise covers the game for 1.8 s (the scene's touch gate closed, as the host reads
+     * it live), then the wait screen asks the host to load and show its interstitial (kind 2).
+     */
+    private static void scanUnderTheHostsInterstitial() throws IOException {
+        waitSeconds(4);
+        drag(XRAY, BELLY, 0.5);
+        waitSeconds(4);
+        int loadsBefore = AppActivity.loadAdCalls;
+        int shownBefore = AppActivity.shownAdKinds.size();
+        byte[] scene = frame();
+        tap(SCANNER);
+        waitSeconds(6.5);
+        byte[] cover = expectFrame("checkup-ad.png", false);
+        check(scene != null && cover != null && differingShare(scene, cover) > 0.9,
+                "the ad cover hides the check-up");
+        check(!GameLibrary.getBool("touchState", true), "the ad cover closes the scene's touch gate");
+        check(AppActivity.shownAdKinds.size() == shownBefore, "no interstitial is shown while the cover is up");
+        waitSeconds(2.4);
+        check(GameLibrary.getBool("touchState", false), "the touch gate opens again with the cover gone");
+        List<Integer> shown = AppActivity.shownAdKinds.subList(shownBefore, AppActivity.shownAdKinds.size());
+        check(AppActivity.loadAdCalls == loadsBefore + 1 && shown.equals(List.of(2)),
+                "the scan under a loaded interstitial asks the host to load and show kind 2: "
+                        + (AppActivity.loadAdCalls - loadsBefore) + " loads, shown " + shown);
     }
 
     /** A second of ticks at 60 Hz runs 30 steps; a 2 s stall then catches up by 4, no more. */
@@ -257,6 +289,11 @@ public final class DevicePlayTest {
 
     /** The frame must be the desktop host's screenshot at the same moment, pixel for pixel. */
     private static byte[] expectFrame(String screenshot) throws IOException {
+        return expectFrame(screenshot, true);
+    }
+
+    /** The same, for a frame that may be all pastel (the ad cover): only not black or grey. */
+    private static byte[] expectFrame(String screenshot, boolean colourful) throws IOException {
         byte[] got = frame();
         if (got == null) {
             failures.add("no frame for " + screenshot);
@@ -268,7 +305,8 @@ public final class DevicePlayTest {
             return got;
         }
         long differing = 0;
-        long colourful = 0;
+        long colours = 0;
+        long tinted = 0;
         for (int row = 0; row < HEIGHT; row++) {
             for (int col = 0; col < WIDTH; col++) {
                 int argb = expected.getRGB(col, row);
@@ -279,12 +317,29 @@ public final class DevicePlayTest {
                 int distance = Math.abs(r - ((argb >> 16) & 0xff)) + Math.abs(g - ((argb >> 8) & 0xff))
                         + Math.abs(b - (argb & 0xff));
                 if (distance > 6) differing++;
-                if (Math.max(r, Math.max(g, b)) - Math.min(r, Math.min(g, b)) > 40) colourful++;
+                int spread = Math.max(r, Math.max(g, b)) - Math.min(r, Math.min(g, b));
+                if (spread > 40) colours++;
+                if (spread > 10) tinted++;
             }
         }
         check(differing == 0, screenshot + ": " + differing + " pixels differ from the desktop host's frame");
-        check(colourful > WIDTH * HEIGHT / 10, screenshot + ": the frame is mostly grey or black");
+        if (colourful) {
+            check(colours > WIDTH * HEIGHT / 10, screenshot + ": the frame is mostly grey or black");
+        } else {
+            check(tinted > WIDTH * HEIGHT / 2, screenshot + ": the frame is mostly grey or black");
+        }
         return got;
+    }
+
+    /** The share of pixels that differ between two frames of the design size. */
+    private static double differingShare(byte[] a, byte[] b) {
+        long differing = 0;
+        for (int at = 0; at < a.length; at += 4) {
+            int distance = Math.abs((a[at] & 0xff) - (b[at] & 0xff)) + Math.abs((a[at + 1] & 0xff) - (b[at + 1] & 0xff))
+                    + Math.abs((a[at + 2] & 0xff) - (b[at + 2] & 0xff));
+            if (distance > 6) differing++;
+        }
+        return (double) differing / (a.length / 4);
     }
 
     /** The privacy page over the menu: its address, inside the surface, and gone with its cross. */
