@@ -231,12 +231,14 @@ TEST_F(FrameRows, TheHookBeforeTheEndingRunsBeforeThePopup) {
 // cue meant for a shake); the frame still knows that timeline by name, so
 // it must not be freed under the name.
 TEST_F(FrameRows, ATimelineOutlivesTheStoppingOfItsNodesActions) {
+    // The flag outlives the test's body: the frame lets go of the timeline only
+    // when the harness goes, after the body has returned.
     struct Watched : engine::Timeline {
-        explicit Watched(bool& gone) : Timeline(nullptr), gone_(gone) {}
-        ~Watched() override { gone_ = true; }
-        bool& gone_;
+        explicit Watched(std::shared_ptr<bool> gone) : Timeline(nullptr), gone_(std::move(gone)) {}
+        ~Watched() override { *gone_ = true; }
+        std::shared_ptr<bool> gone_;
     };
-    bool gone = false;
+    auto gone = std::make_shared<bool>(false);
     auto* watched = new Watched(gone);
     watched->autorelease();
     n("btn")->runAction(watched);
@@ -244,7 +246,7 @@ TEST_F(FrameRows, ATimelineOutlivesTheStoppingOfItsNodesActions) {
     h.step();  // the pool lets go of it: the node and the frame hold it now
     probe->runNow({stopActions("btn")});
     h.step();
-    EXPECT_FALSE(gone);
+    EXPECT_FALSE(*gone);
     EXPECT_EQ(probe->timeline("watched"), watched);
 }
 
