@@ -78,12 +78,9 @@ public:
     bool isDragging(int step, int item = 0) const { return machine_.isHeld(step, item); }
     // Successes of a counted step so far (back to 0 once the count is complete).
     int countOf(int step) const { return machine_.countOf(step); }
-    const StepMachine& machine() const { return machine_; }
 
     // --- used by cues and by scenes -------------------------------------------------
-    void praiseCue();
     void showHandAt(engine::Vec2 position) { chrome_.showHandAt(position); }
-    void hideHandPointer() { chrome_.setHandVisible(false); }
     void restartCelebration() { chrome_.restartCelebration(); }
     void showInterAd() { nav_.showInterAd(); }
     void girlAni();
@@ -98,7 +95,6 @@ public:
     void runScript(const Script& script, engine::Node* on = nullptr) { runner_.run(script, on); }
     // The cues of a script, waits skipped, here and now.
     void runNow(const Script& script) { runner_.runNow(script); }
-    ScriptRunner& runner() { return runner_; }
     // Puts a drag row's tool in the finger of the touch being handled, as if
     // the finger had taken it (a pick from a panel hands it a floating item).
     void beginDrag(int step, int item = 0);
@@ -192,6 +188,7 @@ protected:
     bool hitsOnPanel(const engine::Node* button, const engine::Node* panel, engine::Vec2 point) const;
 
 private:
+    void praiseCue();
     using Target = StepMachine::Target;
     using Effect = StepMachine::Effect;
     StepMachine& fingers();
