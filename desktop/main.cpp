@@ -58,7 +58,7 @@ std::function<void()> periodicScreenshots(harness::Harness& h, const std::string
             if (frame % every != 0) return;
             char name[32];
             std::snprintf(name, sizeof name, "shot-%06ld.png", frame);
-            h.screenshot((fs::path(folder) / name).string());
+            h.screenshotInBackground((fs::path(folder) / name).string());
         };
 }
 
@@ -69,6 +69,7 @@ void start(harness::Harness& h, const harness::HostOptions& o) {
 }
 
 int finish(harness::Harness& h, const harness::ScriptResult& result) {
+    h.finishScreenshots();  // the periodic ones; each that could not be written is logged
     if (!result.ok) {
         std::fprintf(stderr, "cradlekin: %s\n", result.message.c_str());
         return 1;

@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 # filter of its tests that do (each line is one process: a device test must
 # have one of its own). A new thread test joins this list.
 tsan_runs=(
-  "engine_tests  TextureCacheTest.Prefetch*:PictureBombTest.*"
+  "engine_tests  TextureCacheTest.Prefetch*:PictureBombTest.*:PngWriter.*"
   "backend_tests HttpClientTest.*:CurlBackendTest.*:AtomicFile.*"
   "device_tests  DeviceSessionTest.TouchesKeysAndSettingsFromASecondThreadArriveInOrderWhileTheGameThreadTicks"
   "device_tests  DeviceSessionTest.ASetIsSeenAtOnceByAGetAndByTheGameAtTheNextStep"

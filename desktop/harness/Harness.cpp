@@ -7,6 +7,7 @@
 #include <sstream>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "app/GameApplication.h"
 #include "desktop/harness/NodeDump.h"
@@ -19,6 +20,7 @@
 #include "engine/core/Director.h"
 #include "engine/render/Image.h"
 #include "engine/render/ImageCodec.h"
+#include "engine/render/PngWriter.h"
 #include "engine/render/Rasterizer.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Audio.h"
@@ -144,6 +146,7 @@ Harness::Harness(Options options) : options_(std::move(options)) {
 }
 
 Harness::~Harness() {
+    collectUnsavedScreenshots();
     // Lines logged while the engine goes down are kept, but no longer traced:
     // the director being destroyed must not be asked for its trace.
     live_ = false;
@@ -364,20 +367,54 @@ nlohmann::ordered_json Harness::dump() const {
     return dumpRunningScene();
 }
 
-bool Harness::screenshot(const std::string& path) {
+// The current frame, drawn, with the screenshot's folder made; nothing
+// (and the log line) without a renderer.
+std::optional<engine::Image> Harness::frameForScreenshot(const std::string& path) {
     auto& director = Director::instance();
     if (!director.renderer()) {
         engine::log(engine::LogLevel::Error, "harness", "no renderer, so no screenshot " + path);
-        return false;
+        return std::nullopt;
     }
     engine::Image frame = director.snapshot();
     std::error_code ec;
     if (auto parent = fs::path(path).parent_path(); !parent.empty()) fs::create_directories(parent, ec);
-    if (frame.empty() || !engine::savePng(frame, path)) {
+    return frame;
+}
+
+bool Harness::screenshot(const std::string& path) {
+    auto frame = frameForScreenshot(path);
+    if (!frame) return false;
+    // Earlier pictures land first, the same file's among them.
+    collectUnsavedScreenshots();
+    if (frame->empty() || !engine::savePng(*frame, path)) {
         engine::log(engine::LogLevel::Error, "harness", "could not save the screenshot " + path);
         return false;
     }
     return true;
+}
+
+bool Harness::screenshotInBackground(const std::string& path) {
+    auto frame = frameForScreenshot(path);
+    if (!frame) return false;
+    if (!pngWriter_) pngWriter_ = std::make_unique<engine::PngWriter>();
+    if (!pngWriter_->save(std::move(*frame), path)) {
+        engine::log(engine::LogLevel::Error, "harness", "could not save the screenshot " + path);
+        return false;
+    }
+    return true;
+}
+
+void Harness::collectUnsavedScreenshots() {
+    if (!pngWriter_) return;
+    for (auto& path : pngWriter_->finish()) {
+        engine::log(engine::LogLevel::Error, "harness", "could not save the screenshot " + path);
+        unsavedScreenshots_.push_back(std::move(path));
+    }
+}
+
+std::vector<std::string> Harness::finishScreenshots() {
+    collectUnsavedScreenshots();
+    return std::exchange(unsavedScreenshots_, {});
 }
 
 engine::SettingsStore& Harness::settings() {

@@ -18,9 +18,11 @@
 #include "desktop/harness/Options.h"
 #include "engine/base/Geometry.h"
 #include "engine/base/Log.h"
+#include "engine/render/Image.h"
 
 namespace engine {
 class Node;
+class PngWriter;
 class Renderer;
 class Scene;
 class SettingsStore;
@@ -106,6 +108,13 @@ public:
     // Renders the current frame and saves it as PNG; false (and a log line)
     // without a renderer or when the file cannot be written.
     bool screenshot(const std::string& path);
+    // The same picture and file, but encoded and written beside the game: the
+    // frame is drawn and copied and the file opened now (false, and the log
+    // line, at once when that fails), and the run goes on while it is written.
+    bool screenshotInBackground(const std::string& path);
+    // Waits for every screenshot still being written; answers those that
+    // could not be written (each logged as screenshot() logs it), in order.
+    std::vector<std::string> finishScreenshots();
     engine::SettingsStore& settings();
     // Steps until a scene whose layer class is `name` runs and its switch is
     // over, or `seconds` have passed.
@@ -129,6 +138,8 @@ private:
     void writePresets();
     void touch(int kind, engine::Vec2 design);
     void recordLog(engine::LogLevel level, const std::string& tag, const std::string& text);
+    std::optional<engine::Image> frameForScreenshot(const std::string& path);
+    void collectUnsavedScreenshots();
 
     Options options_;
     std::string data_;
@@ -136,6 +147,8 @@ private:
     std::atomic<bool> live_ = false;  // the director exists and may be asked for its trace
     std::unique_ptr<engine::Renderer> headlessRenderer_;
     std::unique_ptr<TraceWriter> traceWriter_;
+    std::unique_ptr<engine::PngWriter> pngWriter_;  // made with the first screenshot in the background
+    std::vector<std::string> unsavedScreenshots_;   // found by a wait, not yet answered
     std::vector<nlohmann::json> events_;
     std::vector<LogLine> logs_;
     std::vector<std::string> assetProblems_;

@@ -5,6 +5,8 @@
 #include <fstream>
 #include <limits>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "activities/ActivitySequence.h"
 #include "desktop/harness/Harness.h"
@@ -221,7 +223,7 @@ std::string runOne(Harness& h, const ScriptCommand& c, double budget) {
     else if (v == "set")
         setting(h, c);
     else if (v == "screenshot") {
-        if (!h.screenshot(a[0])) return "could not save the screenshot " + a[0];
+        if (!h.screenshotInBackground(a[0])) return "could not save the screenshot " + a[0];
     } else if (v == "dump") {
         std::ofstream out(a[0], std::ios::trunc);
         out << h.dump().dump(2) << '\n';
@@ -279,7 +281,12 @@ Script Script::load(const std::string& path) {
 
 ScriptResult Script::run(Harness& h, double timeLimit) const {
     constexpr double kTolerance = 1e-6;
-    for (const auto& c : commands_) {
+    ScriptResult result;
+    // Screenshots are written beside the run, all of them before it ends; one
+    // that could not be fails the run at its own line, as if it had at once.
+    std::vector<std::pair<std::size_t, std::string>> pictures;
+    for (std::size_t i = 0; i < commands_.size(); ++i) {
+        const ScriptCommand& c = commands_[i];
         if (h.hasEnded()) break;
         double budget = 1e300;
         if (timeLimit > 0) {
@@ -296,9 +303,19 @@ ScriptResult Script::run(Harness& h, double timeLimit) const {
         } catch (const TargetError& e) {
             failure = e.what();
         }
-        if (!failure.empty()) return {false, c.where() + ": " + c.text + ": " + failure};
+        if (!failure.empty()) {
+            result = {false, c.where() + ": " + c.text + ": " + failure};
+            break;
+        }
+        if (c.verb == "screenshot") pictures.emplace_back(i, c.args[0]);
     }
-    return {};
+    const std::vector<std::string> unsaved = h.finishScreenshots();
+    for (const auto& [at, path] : pictures) {
+        if (std::find(unsaved.begin(), unsaved.end(), path) == unsaved.end()) continue;
+        const ScriptCommand& c = commands_[at];
+        return {false, c.where() + ": " + c.text + ": could not save the screenshot " + path};
+    }
+    return result;
 }
 
 }  // namespace harness

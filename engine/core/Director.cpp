@@ -9,6 +9,7 @@
 #include "engine/base/Random.h"
 #include "engine/core/Application.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene/DrawPosition.h"
 #include "engine/scene/Scene.h"
 #include "engine/services/Audio.h"
 #include "engine/services/Fonts.h"
@@ -295,14 +296,6 @@ Vec2 Director::designToView(Vec2 design) const {
 
 // --- drawing ---------------------------------------------------------------------------
 namespace {
-// Where a subtree draws: the global z it inherits (or was given) and
-// whether it lies under an overlay.
-struct DrawTier {
-    bool overlay = false;
-    double globalZ = 0;
-    bool operator<(const DrawTier& o) const { return overlay != o.overlay ? !overlay : globalZ < o.globalZ; }
-};
-
 struct DrawItem {
     Node* node;
     Affine world;
@@ -315,7 +308,7 @@ void collect(Node* node, const Affine& parentWorld, double parentOpacity, bool p
     if (!includeHidden && !node->isVisible()) return;
     Affine world = parentWorld * node->nodeToParent();
     double opacity = (node->opacity() / 255.0) * (parentCascades ? parentOpacity : 1.0);
-    DrawTier tier{parentTier.overlay || node->isOverlay(), node->hasGlobalZ() ? node->globalZ() : parentTier.globalZ};
+    const DrawTier tier = DrawTier::of(*node, parentTier);
     auto children = node->sortedChildren();
     std::size_t i = 0;
     for (; i < children.size() && children[i]->localZ() < 0; ++i)

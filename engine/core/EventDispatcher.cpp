@@ -1,14 +1,17 @@
 #include "engine/core/EventDispatcher.h"
 
 #include <algorithm>
-#include <unordered_map>
+#include <optional>
+#include <utility>
 
 #include "engine/core/Director.h"
 #include "engine/events/AccelerationListener.h"
 #include "engine/events/ContactListener.h"
 #include "engine/events/KeyListener.h"
 #include "engine/events/TouchListener.h"
+#include "engine/scene/DrawPosition.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 
 namespace engine {
 
@@ -74,17 +77,20 @@ std::vector<RefPtr<EventListener>> EventDispatcher::ordered(ListenerKind kind) c
     };
     std::stable_sort(low.begin(), low.end(), byPriority);
     std::stable_sort(high.begin(), high.end(), byPriority);
-    if (!bound.empty()) {
-        // Front to back: reverse drawing order; hidden nodes count too.
-        auto order = Director::instance().drawOrder(true);
-        std::unordered_map<Node*, std::size_t> rank;
-        for (std::size_t i = 0; i < order.size(); ++i) rank[order[i]] = order.size() - i;
-        std::stable_sort(bound.begin(), bound.end(), [&](auto& a, auto& b) {
-            std::size_t ra = rank.count(a->node_) ? rank[a->node_] : SIZE_MAX;
-            std::size_t rb = rank.count(b->node_) ? rank[b->node_] : SIZE_MAX;
-            if (ra != rb) return ra < rb;
-            return a->order_ > b->order_;  // later registration first on the same node
+    if (bound.size() > 1) {
+        // Front to back: reverse drawing order, hidden nodes included; nodes
+        // outside the running scene come last.
+        const Node* scene = Director::instance().runningScene();
+        std::vector<std::pair<std::optional<DrawPosition>, RefPtr<EventListener>>> placed;
+        placed.reserve(bound.size());
+        for (auto& l : bound) placed.emplace_back(DrawPosition::of(l->node_, scene), std::move(l));
+        std::stable_sort(placed.begin(), placed.end(), [](auto& a, auto& b) {
+            if (a.first.has_value() != b.first.has_value()) return a.first.has_value();
+            if (a.first && *b.first < *a.first) return true;
+            if (a.first && *a.first < *b.first) return false;
+            return a.second->order_ > b.second->order_;  // later registration first on the same node
         });
+        for (std::size_t i = 0; i < placed.size(); ++i) bound[i] = std::move(placed[i].second);
     }
     std::vector<RefPtr<EventListener>> out = std::move(low);
     out.insert(out.end(), bound.begin(), bound.end());

@@ -31,7 +31,8 @@ void Scheduler::step(double dt, long frame) {
     for (int pass = 0; pass < 2; ++pass) {
         for (std::size_t i = 0; i < count && i < order_.size(); ++i) {
             Node* node = order_[i];
-            if (!members_.count(node) || !node->isRunning()) continue;
+            // Only a node untracked during this walk can be gone from the members.
+            if ((dirty_ && !members_.count(node)) || !node->isRunning()) continue;
             RefPtr<Node> keep(node);
             if (pass == 0)
                 node->stepActions(dt, frame);

@@ -98,8 +98,13 @@ Node* Node::childNamed(const std::string& name) const {
 }
 
 Node* Node::findNamed(const std::string& name) const {
+    // Scripts look nodes up by name as they play, in trees of thousands of
+    // nodes: most names differ in length or first letter, and most nodes
+    // are leaves, so neither a full comparison nor a call is spent on them.
     for (auto& c : children_) {
-        if (c->name_ == name) return c.get();
+        const std::string& own = c->name_;
+        if (own.size() == name.size() && (name.empty() || own[0] == name[0]) && own == name) return c.get();
+        if (c->children_.empty()) continue;
         if (Node* deeper = c->findNamed(name)) return deeper;
     }
     return nullptr;
@@ -200,14 +205,23 @@ int Node::runningActionCount() const {
 
 void Node::stepActions(double dt, long frame) {
     if (actions_.empty()) return;
-    auto snapshot = actions_;
-    for (auto& action : snapshot) {
-        if (action->isStopped() || action->startFrame() >= frame) continue;
-        action->advance(dt);
-        if (action->isDone() && !action->isStopped()) {
-            auto it = std::find(actions_.begin(), actions_.end(), action);
-            if (it != actions_.end()) actions_.erase(it);
-        }
+    // Actions may add or remove actions as they run: the step walks those
+    // there were when it began. Most nodes run one, held without copying the list.
+    if (actions_.size() == 1) {
+        const RefPtr<Action> only = actions_.front();
+        stepAction(only, dt, frame);
+        return;
+    }
+    const auto snapshot = actions_;
+    for (const auto& action : snapshot) stepAction(action, dt, frame);
+}
+
+void Node::stepAction(const RefPtr<Action>& action, double dt, long frame) {
+    if (action->isStopped() || action->startFrame() >= frame) return;
+    action->advance(dt);
+    if (action->isDone() && !action->isStopped()) {
+        auto it = std::find(actions_.begin(), actions_.end(), action);
+        if (it != actions_.end()) actions_.erase(it);
     }
 }
 

@@ -150,6 +150,8 @@ public:
     std::vector<Node*> sortedChildren() const;
 
 private:
+    void stepAction(const RefPtr<Action>& action, double dt, long frame);
+
     std::string name_;
     int tag_ = -1;
     Vec2 position_;

@@ -155,13 +155,19 @@ TEST_F(ScriptRunner, ScreenshotAndDumpWriteTheirFiles) {
     EXPECT_EQ(tree["children"][0]["children"][0]["name"], "holder");
 }
 
-TEST_F(ScriptRunner, AFailedScreenshotIsAFailure) {
-    // A folder that cannot exist: its parent is a file.
+TEST_F(ScriptRunner, AFailedScreenshotFailsTheRunAtItsOwnLine) {
+    // A folder that cannot exist (its parent is a file) fails at once; the
+    // device that is always full opens and fails as the picture is written,
+    // beside the run, which still fails at the screenshot's line.
     const std::string file = h.dataFolder() + "/plain-file";
     std::ofstream(file) << "x";
-    auto result = run("screenshot " + file + "/x.png");
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.message.rfind("tiny.script:1: screenshot ", 0), 0u) << result.message;
+    for (const std::string& path : {file + "/x.png", std::string("/dev/full")}) {
+        auto result = run("wait 0.1\nscreenshot " + h.dataFolder() + "/fine.png\nscreenshot " + path + "\nwait 0.1");
+        EXPECT_FALSE(result.ok) << path;
+        EXPECT_EQ(result.message, "tiny.script:3: screenshot " + path + ": could not save the screenshot " + path);
+        EXPECT_EQ(h.logLines().back().text, "could not save the screenshot " + path);
+        EXPECT_TRUE(engine::loadImage(h.dataFolder() + "/fine.png")) << path;
+    }
 }
 
 TEST_F(ScriptRunner, BackgroundCallsTheHooksAndStopsTheClock) {

@@ -2,7 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/actions/Shorthands.h"
@@ -91,6 +93,47 @@ TEST_F(DispatchTest, AnOverlayIsTouchedBeforeAnyGlobalZ) {
     d.addListener(listen("inside", false, false), inside);
     touch(InputEvent::Kind::TouchBegan);
     EXPECT_EQ(calls, (std::vector<std::string>{"inside:began", "loud:began"}));
+}
+
+// Listeners are ordered from each node's own line of ancestors; the whole
+// tree's drawing order is the reference, over trees that mix every rule:
+// negative and positive z, z changed after adding, global z, overlays,
+// hidden subtrees and several listeners on one node.
+TEST_F(DispatchTest, NodesAreTouchedInReverseDrawingOrderInAnyTree) {
+    for (unsigned seed : {1u, 2u, 3u, 4u, 5u, 6u, 7u, 8u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        TearDown();
+        SetUp();
+        calls.clear();
+        std::mt19937 random(seed);
+        auto chance = [&](int percent) { return int(random() % 100) < percent; };
+        std::vector<Node*> nodes{scene};
+        for (int i = 0; i < 80; ++i) {
+            Node* n = Node::create();
+            n->setName("n" + std::to_string(i));
+            nodes[random() % nodes.size()]->addChild(n, int(random() % 7) - 3);
+            if (chance(15)) n->setGlobalZ(double(int(random() % 5) - 2));
+            if (chance(5)) n->setOverlay(true);
+            if (chance(15)) n->setVisible(false);
+            nodes.push_back(n);
+        }
+        for (int i = 0; i < 10; ++i) nodes[1 + random() % 80]->setLocalZ(int(random() % 7) - 3);
+        auto& d = Director::instance().dispatcher();
+        std::vector<std::pair<Node*, std::string>> registered;
+        for (int i = 0; i < 30; ++i) {
+            Node* n = nodes[random() % nodes.size()];
+            const std::string name = n->name() + "#" + std::to_string(i);
+            d.addListener(listen(name, false, false), n);
+            registered.emplace_back(n, name);
+        }
+        std::vector<std::string> expected;
+        const auto order = Director::instance().drawOrder(true);
+        for (auto it = order.rbegin(); it != order.rend(); ++it)
+            for (auto r = registered.rbegin(); r != registered.rend(); ++r)
+                if (r->first == *it) expected.push_back(r->second + ":began");
+        touch(InputEvent::Kind::TouchBegan);
+        EXPECT_EQ(calls, expected);
+    }
 }
 
 TEST_F(DispatchTest, SwallowingClaimStopsTheBeganAndOnlyClaimersGetTheRest) {
