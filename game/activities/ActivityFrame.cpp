@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "activities/ActivityScreens.h"
-#include "activities/ActivitySequence.h"
 #include "base/Keys.h"
 #include "engine/actions/Action.h"
 #include "engine/actions/MoveTo.h"
@@ -19,22 +18,8 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Sprite.h"
 #include "engine/services/Settings.h"
-#include "promotion/Root.h"
 
 using namespace engine;
-
-namespace {
-// What one of the activity's screen makers makes, or nothing (and a line)
-// when the run has none.
-template <class Maker, class... Args>
-auto openScreen(const char* what, const Maker& make, Args... args) -> decltype(make(args...)) {
-    if (!make) {
-        log(LogLevel::Warning, "activity", std::string("this run has no ") + what + " to open");
-        return nullptr;
-    }
-    return make(args...);
-}
-}  // namespace
 
 // --- set-up ---------------------------------------------------------------------------
 bool ActivityFrame::initFrame(PhysicsWorld* world) {
@@ -73,7 +58,7 @@ bool ActivityFrame::initFrame(PhysicsWorld* world) {
     setUpPhysics(world);
     addAcceleration();
     addTouch();
-    if (config_.loadsAdsInInit) Root::getInstance()->loadAds(2);
+    nav_.askAdsAtSetUp();
     if (config_.writesHandOnScene) director.settings().setInt(keys::kHandOnScene, 2);
     chrome_.addBlackStrip();
     if (config_.adCover) chrome_.addAdCover();
@@ -101,18 +86,17 @@ void ActivityFrame::setUpPhysics(PhysicsWorld* world) {
 }
 
 void ActivityFrame::onEnter() {
-    const bool interOnEnter = config_.interstitial == FrameConfig::Interstitial::OnEnter;
     if (config_.chromeAtSetUp) {
-        if (interOnEnter) loadInterAd(this, nullptr);
+        nav_.askInterstitialOnEnter();
         chrome_.addHandPointer();
     } else {
         chrome_.addButtons();
         chrome_.addHandPointer();
         chrome_.placeTrail();
-        if (interOnEnter) loadInterAd(this, nullptr);
+        nav_.askInterstitialOnEnter();
     }
     Layer::onEnter();
-    exit_ = openScreen("exit dialog", ActivityScreens::current().exitDialog, this);
+    exit_ = openActivityScreen("exit dialog", ActivityScreens::current().exitDialog, this);
 }
 
 void ActivityFrame::onEnterTransitionDidFinish() {
@@ -133,17 +117,13 @@ Vec2 ActivityFrame::touchPoint(const Touch& touch) const {
 // While a tool is held, another finger (a palm, the other hand) is not
 // this layer's at all: it neither takes, moves nor lets go.
 bool ActivityFrame::onTouchBegan(Touch& touch) {
-    if (leaving_ || machine_.isOtherFinger(touch.id)) return false;
+    if (nav_.isLeaving() || machine_.isOtherFinger(touch.id)) return false;
     auto& director = Director::instance();
     // The gate is only logged here: the armed steps decide.
     logDebug(" __ " + std::to_string(director.settings().getBool(keys::kTouchState, true) ? 1 : 0) + "  __ e = 0");
     const Vec2 point = touchPoint(touch);
     chrome_.trailAt(point, true);
-    if (homeButton() && homeButton()->boundingBox().contains(point)) tapHome();
-    if (nextButton() && nextButton()->boundingBox().contains(point)) {
-        leave(Destination::Next);
-        return false;
-    }
+    if (nav_.buttonsTouched(point)) return false;
     finger_ = touch.id;
     return sceneTouchBegan(point);
 }
@@ -225,71 +205,4 @@ std::vector<Script> ActivityFrame::sceneScripts() {
 
 void ActivityFrame::girlAni() {
     for (const Script& idle : idleScripts()) runner_.repeat(idle);
-}
-
-void ActivityFrame::showInterAd() {
-    if (Director::instance().settings().getInt(keys::kInterAdLoaded, 0) != 1) return;
-    runAction(seq({
-        call([this] {
-            if (Node* cover = adCover()) cover->setVisible(true);
-            disableSceneTouch();
-        }),
-        wait(1.8),
-        call([this] {
-            if (Node* cover = adCover()) cover->setVisible(false);
-            enableSceneTouch();
-            loadInterAd(this, nullptr);
-        }),
-    }));
-}
-
-void ActivityFrame::endWithPopup() {
-    beforeEnding();
-    playEffect("sounds/star-particles-2.mp3", false);
-    playEffect("sounds/congratulation.mp3", false);
-    popup_ = openScreen("level-complete popup", ActivityScreens::current().levelComplete, this, config_.number);
-    if (Node* next = nextButton()) next->setScale(0);
-    if (Node* home = homeButton()) home->setScale(0);
-    hideSoundBtn();
-}
-
-// --- leaving --------------------------------------------------------------------------------
-// Home waits half a second (for the selection sound); a second tap in that
-// time asks for no second interstitial and no second switch.
-void ActivityFrame::tapHome() {
-    if (homeTapped_) return;
-    homeTapped_ = true;
-    if (config_.interstitial == FrameConfig::Interstitial::OnHomeTap) loadInterAd(this, nullptr);
-    runAction(seq({wait(0.5), call([this] { leave(Destination::Home); })}));
-}
-
-void ActivityFrame::leave(Destination where) {
-    const int target = config_.number + 1;
-    if (where == Destination::Next && !hasActivityScene(target)) {
-        // Nothing to go to yet: the scene stays as it is.
-        log(LogLevel::Info, "activity", "no activity " + std::to_string(target) + " to go to");
-        return;
-    }
-    if (leaving_) return;
-    leaving_ = true;
-    auto& director = Director::instance();
-    director.dispatcher().removeAllListeners();
-    machine_.leave();
-    stopAllActions();
-    // A popup reached in the last moments before home keeps its sounds to itself.
-    if (popup_) popup_->stopAllActions();
-    stopAllEffect();
-    playEffect(kSelectionSound, false);
-    silenceEffects();
-    runner_.halt();
-    if (where == Destination::Next) {
-        runScene(createActivityScene(target));
-        return;
-    }
-    director.settings().setInt(keys::kHandPointerPosition, config_.homeHandPointerPosition);
-    Scene* menu = openScreen("main menu", ActivityScreens::current().mainMenu);
-    if (config_.homeWithInterScene)
-        runWithInterScene(menu);
-    else
-        runScene(menu);
 }

@@ -3,8 +3,9 @@
 // the buttons, the hand pointer, the trail and celebration particles), the
 // fingers' state machine (StepMachine) fed with the touches and hit tests of
 // the rows, the effects that machine answers performed on the scene, the
-// exit dialog, the interstitial hook, the idle animation, and leaving (home,
-// next) and the ending with the level-complete popup. An activity configures
+// exit dialog, the idle animation, and its navigation (FrameNavigation:
+// home and next, the ad asks, the ending with the level-complete popup).
+// An activity configures
 // it with a FrameConfig, builds its layouts, and describes its steps as rows
 // and scripts (StepRow, Script).
 #include <map>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "activities/FrameChrome.h"
+#include "activities/FrameNavigation.h"
 #include "activities/RubTask.h"
 #include "activities/Script.h"
 #include "activities/ScriptRunner.h"
@@ -76,15 +78,11 @@ public:
     bool isDragging(int step, int item = 0) const { return machine_.isHeld(step, item); }
     // Successes of a counted step so far (back to 0 once the count is complete).
     int countOf(int step) const { return machine_.countOf(step); }
-    const StepMachine& machine() const { return machine_; }
 
     // --- used by cues and by scenes -------------------------------------------------
-    void praiseCue();
     void showHandAt(engine::Vec2 position) { chrome_.showHandAt(position); }
-    void hideHandPointer() { chrome_.setHandVisible(false); }
     void restartCelebration() { chrome_.restartCelebration(); }
-    void endWithPopup();
-    void showInterAd();
+    void showInterAd() { nav_.showInterAd(); }
     void girlAni();
     engine::Timeline* timeline(const std::string& name) const;
     // A node by path ("working2/baby1"): first below the main layout's root,
@@ -97,7 +95,6 @@ public:
     void runScript(const Script& script, engine::Node* on = nullptr) { runner_.run(script, on); }
     // The cues of a script, waits skipped, here and now.
     void runNow(const Script& script) { runner_.runNow(script); }
-    ScriptRunner& runner() { return runner_; }
     // Puts a drag row's tool in the finger of the touch being handled, as if
     // the finger had taken it (a pick from a panel hands it a floating item).
     void beginDrag(int step, int item = 0);
@@ -151,10 +148,12 @@ public:
     void cueHand(bool visible) override { chrome_.setHandVisible(visible); }
     void cueHandAt(engine::Vec2 position) override { showHandAt(position); }
     void cueIdle() override { girlAni(); }
-    void cueEnding() override { endWithPopup(); }
+    void cueEnding() override { nav_.endWithPopup(); }
 
 protected:
-    explicit ActivityFrame(FrameConfig config) : config_(std::move(config)) {}
+    explicit ActivityFrame(FrameConfig config) : config_(std::move(config)) {
+        nav_.setBeforeEnding([this] { beforeEnding(); });
+    }
     // The frame's set-up, calling buildScene where the scene's layouts go; a
     // physics world gets a screen edge and the contact listener.
     bool initFrame(engine::PhysicsWorld* world = nullptr);
@@ -189,6 +188,7 @@ protected:
     bool hitsOnPanel(const engine::Node* button, const engine::Node* panel, engine::Vec2 point) const;
 
 private:
+    void praiseCue();
     using Target = StepMachine::Target;
     using Effect = StepMachine::Effect;
     StepMachine& fingers();
@@ -215,17 +215,13 @@ private:
     void after(double seconds, std::function<void()> fn);
 
     void setUpPhysics(engine::PhysicsWorld* world);
-    void tapHome();
-    enum class Destination { Home, Next };
-    // Home and next: every finger, flight and cue of the activity stops, the
-    // popup's own sequence too, and the next scene fades in.
-    void leave(Destination where);
     engine::Vec2 touchPoint(const engine::Touch& touch) const;
 
     FrameConfig config_;
     FrameChrome chrome_{*this, *this, config_};
     ScriptRunner runner_{*this};
     StepMachine machine_;
+    FrameNavigation nav_{*this, *this, chrome_, machine_, runner_, config_};
     std::vector<StepRow> rows_;
     int finger_ = 0;  // the finger of the touch being handled
     // Tools flying home after a let-go, by (step, item), so a grab can stop the flight.
@@ -236,9 +232,6 @@ private:
     RubTask rub_;
     engine::Node* root_ = nullptr;
     engine::Node* exit_ = nullptr;
-    engine::Node* popup_ = nullptr;
-    bool homeTapped_ = false;
-    bool leaving_ = false;
     engine::PhysicsWorld* physics_ = nullptr;
     engine::Node* screenEdge_ = nullptr;
 };

@@ -105,7 +105,7 @@ void ActivityFrame::tapRow(const Effect& e) {
     const StepRow& row = *e.target.row;
     if (!row.sound.empty()) playEffect(row.sound, false);
     stopHint(e.target);
-    if (row.hand == StepRow::Hand::Hide) hideHandPointer();
+    if (row.hand == StepRow::Hand::Hide) chrome_.setHandVisible(false);
     if (row.hand == StepRow::Hand::Show) cueHand(true);
     if (row.celebrates) restartCelebration();
     runScript(successScript(e.target, e.last), runOnNode(row, this));
@@ -145,7 +145,7 @@ void ActivityFrame::follow(const Target& t, Vec2 point) {
         return;
     }
     if (!tool->worldBoundingBox().intersects(zone->worldBoundingBox())) return;
-    hideHandPointer();
+    chrome_.setHandVisible(false);
     perform(fingers().succeeded(finger_), point);
 }
 
@@ -158,7 +158,7 @@ void ActivityFrame::rubMove(const Target& t, Node* tool, Node* zone) {
     values.sound = row.rub.sound;
     values.fillStep = row.rub.fillStep;
     values.onContact = [this, &row, emitter] {
-        hideHandPointer();
+        chrome_.setHandVisible(false);
         if (emitter && !emitter->isActive()) emitter->restart();
         runNow(row.rub.onContact);
     };
@@ -188,7 +188,7 @@ void ActivityFrame::letGo(const Effect& e) {
     const StepRow& row = *t.row;
     rub_.release();
     disableSceneTouch();
-    hideHandPointer();
+    chrome_.setHandVisible(false);
     stopAllEffect();
     if (!row.emitter.empty())
         if (auto* emitter = dynamic_cast<ParticleSystem*>(node(row.emitter))) emitter->stop();

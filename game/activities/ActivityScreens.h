@@ -5,8 +5,10 @@
 // which the application hands in when it is made. A maker left empty (a
 // run without the game's application) opens nothing and says so in a line.
 #include <functional>
+#include <string>
 
 #include "base/GameSession.h"
+#include "engine/base/Log.h"
 
 namespace engine {
 class Layer;
@@ -29,3 +31,14 @@ public:
     // The running session's makers.
     static ActivityScreens& current() { return GameSession::current().part<ActivityScreens>(); }
 };
+
+// What one of the activity's screen makers makes, or nothing (and a line)
+// when the run has none.
+template <class Maker, class... Args>
+auto openActivityScreen(const char* what, const Maker& make, Args... args) -> decltype(make(args...)) {
+    if (!make) {
+        engine::log(engine::LogLevel::Warning, "activity", std::string("this run has no ") + what + " to open");
+        return nullptr;
+    }
+    return make(args...);
+}

@@ -39,11 +39,11 @@ StepRow rub(RubFields f) {
     return r;
 }
 
-StepRow countedTaps(int step, std::string node, std::vector<CountedItem> items, Script onEach, Script onLast) {
-    StepRow r = tap(step, std::move(node), {});
-    r.items = std::move(items);
-    r.onEach = std::move(onEach);
-    r.onLast = std::move(onLast);
+StepRow countedTaps(CountedTapFields f) {
+    StepRow r = tap(f.step, std::move(f.node), {});
+    r.items = std::move(f.items);
+    r.onEach = std::move(f.onEach);
+    r.onLast = std::move(f.onLast);
     return r;
 }
 

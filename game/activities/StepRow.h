@@ -205,6 +205,15 @@ struct RubFields {
     Script onRubDone;
     Script onHome;
 };
+// A counted tap (four cuts with one knife): each success runs its item's
+// onDone, then onEach, or onLast for the last one.
+struct CountedTapFields {
+    int step = 0;
+    std::string node;
+    std::vector<CountedItem> items;
+    Script onEach;
+    Script onLast;
+};
 // A counted drag (five toys into a box, five trips of one spoon): `zone` is
 // the drop target.
 struct CountedDragFields {
@@ -221,7 +230,6 @@ struct CountedDragFields {
 StepRow tap(int step, std::string node, Script onTap);
 StepRow drag(DragFields fields);
 StepRow rub(RubFields fields);
-// A counted tap (four cuts with one knife).
-StepRow countedTaps(int step, std::string node, std::vector<CountedItem> items, Script onEach = {}, Script onLast = {});
+StepRow countedTaps(CountedTapFields fields);
 StepRow countedDrags(CountedDragFields fields);
 }  // namespace row

@@ -131,7 +131,9 @@ std::vector<StepRow> GamePlaySceneEating::rows() {
             .hinting("main", "spoon")
             .restingAt(680),
         // The knife blinks until a cut replaces its animation.
-        row::countedTaps(kKnife, "knife", cuts).hinting("main", "knife").runsOn("knife"),
+        row::countedTaps({.step = kKnife, .node = "knife", .items = std::move(cuts)})
+            .hinting("main", "knife")
+            .runsOn("knife"),
         row::drag({.step = kTray,
                    .tool = "tray",
                    .zone = "shakeJug",

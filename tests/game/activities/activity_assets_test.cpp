@@ -153,7 +153,8 @@ TEST(AssetCheckOfAProbe, ReportsEveryMissingName) {
         {row::tap(1, "nope", {show("btn"), pause("main", 3), sound("sounds/none.mp3")}),
          row::rub({.step = 2, .touched = "btn", .tool = "tool", .zone = "zone", .onRubDone = {emitterStart("btn")}})
              .pulsing("nope2"),
-         row::countedTaps(3, "btn", {{.node = "toy21", .onDone = {texture("btn", "none.png")}}})});
+         row::countedTaps(
+             {.step = 3, .node = "btn", .items = {{.node = "toy21", .onDone = {texture("btn", "none.png")}}}})});
     const std::vector<std::string> expected{
         "step 1: no node \"nope\"",
         "step 1: no timeline \"main\"",

@@ -63,7 +63,7 @@ std::vector<StepRow> table() {
         row::tap(1, "button", {}).pulsing("button"),
         row::drag({.step = 2, .tool = "cup", .zone = "mouth"}).hinting("main", "cupBlink"),
         row::rub({.step = 3, .touched = "sponge", .zone = "wall"}).pulsing("sponge"),
-        row::countedTaps(4, "knife", {{}, {}}),
+        row::countedTaps({.step = 4, .node = "knife", .items = {{}, {}}}),
         row::countedDrags({.step = 5, .zone = "box", .items = {{.node = "toy1"}, {.node = "toy2"}}}),
     };
     rows[4].items[0].hint.pulse = "toy1";
