@@ -197,12 +197,6 @@ void ActivityFrame::praiseCue() {
     playEffect(config_.praiseVoices + std::to_string(cueRandom(config_.praiseLines)) + ".mp3", false);
 }
 
-std::vector<Script> ActivityFrame::sceneScripts() {
-    std::vector<Script> scripts{openingScript()};
-    for (Script& idle : idleScripts()) scripts.push_back(std::move(idle));
-    return scripts;
-}
-
 void ActivityFrame::girlAni() {
     for (const Script& idle : idleScripts()) runner_.repeat(idle);
 }

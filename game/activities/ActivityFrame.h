@@ -75,7 +75,6 @@ public:
     void armStep(int step, int item = 0) { cueArm(step, item, true); }
     void disarmStep(int step, int item = 0) { cueArm(step, item, false); }
     bool isArmed(int step, int item = 0) const { return machine_.isArmed(step, item); }
-    bool isDragging(int step, int item = 0) const { return machine_.isHeld(step, item); }
     // Successes of a counted step so far (back to 0 once the count is complete).
     int countOf(int step) const { return machine_.countOf(step); }
 
@@ -102,9 +101,7 @@ public:
     // hidden or shown again (a photo of the scene alone).
     virtual void setInterfaceVisible(bool visible);
 
-    // --- the frame's members, for scenes and tests --------------------------------
-    engine::Sprite* homeButton() const { return chrome_.home(); }
-    engine::Sprite* nextButton() const { return chrome_.next(); }
+    // --- the frame's members, for scenes ------------------------------------------
     engine::Sprite* cameraButton() const { return chrome_.camera(); }
     engine::Sprite* handPointer() const { return chrome_.hand(); }
     engine::ParticleSystem* trail() const { return chrome_.trail(); }
@@ -112,18 +109,12 @@ public:
     engine::Sprite* adCover() const { return chrome_.adCover(); }
     // The exit dialog (the screens' exitMenu), once the frame has entered.
     engine::Node* exitDialog() const { return exit_; }
-    engine::PhysicsWorld* physicsWorld() const { return physics_; }
-    engine::Node* screenEdge() const { return screenEdge_; }
     const FrameConfig& config() const { return config_; }
-    const RubTask& rubTask() const { return rub_; }
     // The rows of the steps the child can take now.
     virtual const std::vector<StepRow>& steps() const { return rows_; }
     // Every table of rows the scene can show (steps() shows one of them at a
-    // time), and its opening and idle scripts: what the asset check walks.
+    // time): what the asset check walks, with the opening and idle scripts.
     virtual std::vector<const std::vector<StepRow>*> stepTables() const { return {&steps()}; }
-    std::vector<Script> sceneScripts();
-    // Every timeline the scene registered, by name (the asset check reads them).
-    const std::map<std::string, engine::RefPtr<engine::Timeline>>& timelines() const { return timelines_; }
 
     bool onTouchBegan(engine::Touch& touch);
     void onTouchMoved(engine::Touch& touch);
@@ -188,6 +179,9 @@ protected:
     bool hitsOnPanel(const engine::Node* button, const engine::Node* panel, engine::Vec2 point) const;
 
 private:
+    // Tests read the fingers, the buttons, the physics, the rub task, the
+    // scripts and the timelines through it; no scene needs them.
+    friend class FrameProbe;
     void praiseCue();
     using Target = StepMachine::Target;
     using Effect = StepMachine::Effect;

@@ -8,6 +8,7 @@
 #include "engine/core/Director.h"
 #include "engine/layout/Timeline.h"
 #include "engine/services/Audio.h"
+#include "game/activities/FrameProbe.h"
 #include "screens/LevelUp.h"
 
 namespace activity_test {
@@ -89,7 +90,7 @@ void ActivityPlay::sample() {
     ActivityFrame* f = frame();
     if (!f) return;
     const double t = run_->time();
-    for (const auto& [name, timeline] : f->timelines()) {
+    for (const auto& [name, timeline] : FrameProbe(f).timelines()) {
         if (!timeline) continue;
         auto& [animation, playing] = lastAnimation_[name];
         if (timeline->isPlaying() && (timeline->currentAnimation() != animation || !playing))
@@ -192,7 +193,7 @@ int ActivityPlay::rubToTheEnd(int step, int item) {
     if (!row) throw std::runtime_error("no row for step " + std::to_string(step));
     grab(step, item);
     int moves = 0;
-    while (frame() && frame()->isDragging(step, item) && moves < 2000) {
+    while (frame() && FrameProbe(frame()).isDragging(step, item) && moves < 2000) {
         rubMoves(1, row->zone);
         ++moves;
     }
@@ -204,7 +205,7 @@ void ActivityPlay::rubMoves(int moves, const std::string& zone) {
     std::string around = zone;
     if (around.empty())
         for (const StepRow& row : frame()->steps())
-            if (row.gesture == StepRow::Gesture::Rub && frame()->isDragging(row.step)) around = row.zone;
+            if (row.gesture == StepRow::Gesture::Rub && FrameProbe(frame()).isDragging(row.step)) around = row.zone;
     if (around.empty()) throw std::runtime_error("no rub is held");
     const Vec2 centre = centreOf(*frame(), around);
     for (int i = 0; i < moves; ++i) {

@@ -16,6 +16,7 @@
 #include "engine/layout/Timeline.h"
 #include "engine/particles/ParticleSystem.h"
 #include "game/activities/ActivityPlay.h"
+#include "game/activities/FrameProbe.h"
 
 using namespace cue;
 
@@ -29,7 +30,8 @@ public:
         for (const auto* table : frame_.stepTables())
             for (const StepRow& row : *table) checkRow(row);
         int n = 0;
-        for (const Script& script : frame_.sceneScripts()) checkScript(script, n++ == 0 ? "opening" : "idle");
+        for (const Script& script : FrameProbe(&frame_).sceneScripts())
+            checkScript(script, n++ == 0 ? "opening" : "idle");
         return std::move(missing_);
     }
 

@@ -14,6 +14,7 @@
 #include "engine/particles/ParticleSystem.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/scene/Sprite.h"
+#include "game/activities/FrameProbe.h"
 
 using engine::Node;
 using engine::Vec2;
@@ -211,7 +212,7 @@ TEST_F(FrameRows, ATakeDuringTheFlightHomeKeepsTheToolInTheHand) {
     EXPECT_EQ(n("tool")->position(), (Vec2{315, 450})) << "the tool follows the finger";
     EXPECT_TRUE(n("btn")->isVisible()) << "the landing's script ran under the finger";
     EXPECT_EQ(n("toy1")->runningActionCount(), 0) << "the hint started under the finger";
-    EXPECT_TRUE(probe->isDragging(1));
+    EXPECT_TRUE(FrameProbe(probe).isDragging(1));
     h.up(Vec2{315, 450});
     h.wait(0.5);
     EXPECT_EQ(n("tool")->position(), (Vec2{500, 100}));
@@ -257,7 +258,7 @@ TEST(PhysicsActivity, SetsUpInItsOwnOrderWithAScreenEdgeThroughWhichBodiesPass) 
     ASSERT_NE(scene->physicsWorld(), nullptr);
     auto* probe = dynamic_cast<PhysicsProbe*>(scene->children().front().get());
     ASSERT_NE(probe, nullptr);
-    EXPECT_EQ(probe->physicsWorld(), scene->physicsWorld());
+    EXPECT_EQ(FrameProbe(probe).physicsWorld(), scene->physicsWorld());
 
     // Black strip, screen edge, celebration, trail, the scene's layout, then the buttons.
     std::vector<std::string> order;
@@ -278,7 +279,7 @@ TEST(PhysicsActivity, SetsUpInItsOwnOrderWithAScreenEdgeThroughWhichBodiesPass) 
         if (std::find(expected.begin(), expected.end(), o) != expected.end()) named.push_back(o);
     EXPECT_EQ(named, expected);
 
-    Node* edge = probe->screenEdge();
+    Node* edge = FrameProbe(probe).screenEdge();
     ASSERT_NE(edge, nullptr);
     EXPECT_EQ(edge->position(), (Vec2{480, 320}));
     engine::PhysicsBody* edgeBody = scene->physicsWorld()->bodyOf(edge);

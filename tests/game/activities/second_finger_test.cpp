@@ -4,6 +4,7 @@
 
 #include "ActivityPlay.h"
 #include "engine/core/Director.h"
+#include "game/activities/FrameProbe.h"
 
 using activity_test::ActivityPlay;
 using engine::Vec2;
@@ -36,7 +37,7 @@ TEST(SecondFinger, NeitherTakesNorMovesNorDropsTheToolTheFirstHolds) {
         touch(p.h(), K::TouchBegan, 1, second);
         touch(p.h(), K::TouchMoved, 1, second + Vec2{10, 0});
         touch(p.h(), K::TouchEnded, 1, second + Vec2{10, 0});
-        EXPECT_TRUE(p.frame()->isDragging(3)) << "still in the first finger";
+        EXPECT_TRUE(FrameProbe(p.frame()).isDragging(3)) << "still in the first finger";
         EXPECT_TRUE(p.frame()->isArmed(3)) << "not put on by the second finger";
         EXPECT_EQ(p.node("careem")->worldBoundingBox().center(), held);
 

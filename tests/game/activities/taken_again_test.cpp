@@ -10,6 +10,7 @@
 #include "activities/cleaning/GamePlaySceneCleaning.h"
 #include "activities/feeding/GamePlaySceneEating.h"
 #include "engine/layout/Timeline.h"
+#include "game/activities/FrameProbe.h"
 
 using activity_test::ActivityPlay;
 using engine::Vec2;
@@ -55,7 +56,7 @@ TEST(TakenAgain, InTheWaitBeforeTheHintTheHintDoesNotComeUnderTheFinger) {
         }
         // The rub's moves circle 8 px around the zone's centre.
         const Vec2 zone = p.h().targetPoint(*c.button ? "dummy1" : "Spa/dummySpa");
-        EXPECT_TRUE(p.frame()->isDragging(c.step));
+        EXPECT_TRUE(FrameProbe(p.frame()).isDragging(c.step));
         EXPECT_LT(distance(p.node(c.tool)->position(), zone), 10) << "the tool is under the finger";
         p.h().up(Vec2{600, 300});
         p.h().wait(0.5);
@@ -87,7 +88,7 @@ TEST(TakenAgain, DuringTheFlightHomeEveryToolOfTheMealStaysUnderTheFinger) {
         engine::Node* tool = p.node(row.node);
         const Vec2 midFlight = tool->worldBoundingBox().center();
         p.h().down(midFlight);
-        EXPECT_TRUE(p.frame()->isDragging(row.step, item));
+        EXPECT_TRUE(FrameProbe(p.frame()).isDragging(row.step, item));
         EXPECT_LT(distance(tool->worldBoundingBox().center(), midFlight), 1e-6) << "no jump to its home";
         p.h().move(midFlight + Vec2{5, 0});
         p.h().up(midFlight + Vec2{5, 0});

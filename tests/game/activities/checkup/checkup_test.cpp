@@ -18,6 +18,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/services/Audio.h"
 #include "game/activities/ActivityPlay.h"
+#include "game/activities/FrameProbe.h"
 #include "screens/LevelUp.h"
 
 using activity_test::ActivityPlay;
@@ -138,8 +139,8 @@ TEST_F(CheckupTest, TenStepsPlayOnScheduleToThePopup) {
     bool popup = false;
     for (auto& child : scene()->children()) popup |= dynamic_cast<LevelUp*>(child.get()) != nullptr;
     EXPECT_TRUE(popup);
-    EXPECT_DOUBLE_EQ(scene()->homeButton()->scaleX(), 0.0);
-    EXPECT_DOUBLE_EQ(scene()->nextButton()->scaleX(), 0.0);
+    EXPECT_DOUBLE_EQ(FrameProbe(scene()).homeButton()->scaleX(), 0.0);
+    EXPECT_DOUBLE_EQ(FrameProbe(scene()).nextButton()->scaleX(), 0.0);
     EXPECT_TRUE(h.assetProblems().empty()) << h.assetProblems().front();
 
     // The buttons are scaled to 0: a tap where they were does nothing.
@@ -158,7 +159,7 @@ TEST_F(CheckupTest, StepsThatAreNotArmedIgnoreTouches) {
     h.drag("careem", "dummy1", 0.5);  // nor is step 3
     EXPECT_EQ(h.trace("effect").size(), before) << "not even the selection sound";
     EXPECT_TRUE(scene()->isArmed(1));
-    EXPECT_FALSE(scene()->isDragging(3));
+    EXPECT_FALSE(FrameProbe(scene()).isDragging(3));
 }
 
 TEST_F(CheckupTest, ADragLetGoOutsideItsZoneFliesHomeAndReplaysItsHint) {

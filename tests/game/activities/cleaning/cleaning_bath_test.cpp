@@ -12,6 +12,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Sprite.h"
 #include "game/activities/ActivityPlay.h"
+#include "game/activities/FrameProbe.h"
 #include "screens/LevelUp.h"
 
 using namespace activity_test;
@@ -136,8 +137,8 @@ TEST(CleaningBath, TheRoomAndBothBathsPlayThroughToThePopupForActivity3) {
     while (!popupOf(p) && p.h().time() < dry + 5) p.h().step();
     ASSERT_NE(popupOf(p), nullptr);
     EXPECT_NEAR(p.h().time() - dry, 2.7, kFrame + 1e-6);
-    EXPECT_EQ(cleaning(p)->homeButton()->scaleX(), 0);
-    EXPECT_EQ(cleaning(p)->nextButton()->scaleX(), 0);
+    EXPECT_EQ(FrameProbe(cleaning(p)).homeButton()->scaleX(), 0);
+    EXPECT_EQ(FrameProbe(cleaning(p)).nextButton()->scaleX(), 0);
     EXPECT_TRUE(p.h().assetProblems().empty()) << p.h().assetProblems().front();
 
     p.h().wait(2);  // the popup's buttons come in; replay leads to this activity again

@@ -11,6 +11,7 @@
 #include "engine/layout/Timeline.h"
 #include "engine/scene/Sprite.h"
 #include "game/activities/ActivityPlay.h"
+#include "game/activities/FrameProbe.h"
 
 using namespace activity_test;
 using Step = GamePlaySceneCleaning::Step;
@@ -78,7 +79,7 @@ TEST(CleaningRoom, AToyLetGoOutsideTheBoxFliesHomeAndABoxedToyStaysInIt) {
     // A finger on the box where the toy went in takes nothing out.
     p.h().down("boxBack");
     p.h().move(Vec2{300, 400});
-    EXPECT_FALSE(cleaning(p)->isDragging(Step::kToys, 2));
+    EXPECT_FALSE(FrameProbe(cleaning(p)).isDragging(Step::kToys, 2));
     p.h().up(Vec2{300, 400});
     EXPECT_EQ(p.node("toy2")->scaleX(), 0);
     EXPECT_EQ(cleaning(p)->countOf(Step::kToys), 1);
@@ -168,10 +169,11 @@ TEST(CleaningRoom, EachRoomRubCountsOnlyInContactCarriesOverStrokesAndCompletesO
         p.rubMovesOf(c.step, 150);
         EXPECT_EQ(opacityOfDirt(), std::vector<int>(c.dirt.size(), 5)) << "the dirt carried over the strokes";
         EXPECT_GE(p.fill()->scaleX(), 1.0);
-        EXPECT_TRUE(cleaning(p)->isDragging(c.step)) << "250 counted moves fill the bar but do not complete it";
+        EXPECT_TRUE(FrameProbe(cleaning(p)).isDragging(c.step))
+            << "250 counted moves fill the bar but do not complete it";
         const int completions = p.plays("sounds/completion.mp3");
         p.rubMovesOf(c.step, 1);
-        EXPECT_FALSE(cleaning(p)->isDragging(c.step));
+        EXPECT_FALSE(FrameProbe(cleaning(p)).isDragging(c.step));
         EXPECT_FALSE(cleaning(p)->isArmed(c.step));
         EXPECT_EQ(opacityOfDirt(), std::vector<int>(c.dirt.size(), 0));
         EXPECT_EQ(p.fill()->scaleX(), 0);

@@ -15,6 +15,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/services/Audio.h"
 #include "game/activities/ActivityPlay.h"
+#include "game/activities/FrameProbe.h"
 #include "screens/LevelUp.h"
 
 using namespace activity_test;
@@ -126,8 +127,8 @@ TEST(DiaperChange, BothBabiesOnScheduleToThePopup) {
     LevelUp* popup = popupOf(diaper(p));
     ASSERT_NE(popup, nullptr);
     EXPECT_TRUE(popup->isReady());
-    EXPECT_DOUBLE_EQ(diaper(p)->homeButton()->scaleX(), 0.0);
-    EXPECT_DOUBLE_EQ(diaper(p)->nextButton()->scaleX(), 0.0);
+    EXPECT_DOUBLE_EQ(FrameProbe(diaper(p)).homeButton()->scaleX(), 0.0);
+    EXPECT_DOUBLE_EQ(FrameProbe(diaper(p)).nextButton()->scaleX(), 0.0);
     for (int step = Step::kLight; step <= Step::kGirl; ++step) EXPECT_FALSE(diaper(p)->isArmed(step));
     EXPECT_TRUE(p.h().assetProblems().empty()) << p.h().assetProblems().front();
 }
@@ -200,12 +201,12 @@ TEST(DiaperChange, ADropLetGoAwayFromItsTargetFliesHomeAndReplaysItsHint) {
         ASSERT_TRUE(p.waitArmed(c.step));
         auto* hint = diaper(p)->timeline("hint");
         p.h().down(c.tool);
-        EXPECT_TRUE(diaper(p)->isDragging(c.step));
+        EXPECT_TRUE(FrameProbe(diaper(p)).isDragging(c.step));
         EXPECT_FALSE(hint->isPlaying()) << "the hint stops while the tool is held";
         p.h().move(Vec2{480, 420});
         p.h().up(Vec2{480, 420});
         engine::Node* tool = p.node(c.tool);
-        EXPECT_FALSE(diaper(p)->isDragging(c.step));
+        EXPECT_FALSE(FrameProbe(diaper(p)).isDragging(c.step));
         EXPECT_FALSE(p.h().settings().getBool("touchState", true)) << "closed during the flight";
         p.h().wait(0.2);
         EXPECT_NEAR(tool->worldBoundingBox().center().x, c.home.x, 1e-6);

@@ -10,6 +10,7 @@
 #include "engine/layout/Timeline.h"
 #include "engine/services/Audio.h"
 #include "game/activities/ActivityPlay.h"
+#include "game/activities/FrameProbe.h"
 
 using namespace activity_test;
 using Step = GamePlaySceneDiper::Step;
@@ -74,7 +75,7 @@ TEST(DiaperRub, CompletesOnThe251stMoveInContactAndNotBefore) {
         EXPECT_EQ(loopsOf("sounds/tool/rubbing.mp3"), 0);
 
         p.rubMoves(250);
-        EXPECT_TRUE(diaper(p)->isDragging(c.step)) << "250 moves fill the bar but do not complete it";
+        EXPECT_TRUE(FrameProbe(diaper(p)).isDragging(c.step)) << "250 moves fill the bar but do not complete it";
         EXPECT_TRUE(diaper(p)->isArmed(c.step));
         EXPECT_GE(p.fill()->scaleX(), 1.0);
         EXPECT_LT(p.fill()->scaleX(), 1.0 + 1e-4);
@@ -86,17 +87,17 @@ TEST(DiaperRub, CompletesOnThe251stMoveInContactAndNotBefore) {
 
         // A move off the baby at a full bar does not complete it either.
         p.h().move(Vec2{600, 450});
-        EXPECT_TRUE(diaper(p)->isDragging(c.step));
+        EXPECT_TRUE(FrameProbe(diaper(p)).isDragging(c.step));
 
         p.rubMoves(1);
-        EXPECT_FALSE(diaper(p)->isDragging(c.step));
+        EXPECT_FALSE(FrameProbe(diaper(p)).isDragging(c.step));
         EXPECT_FALSE(diaper(p)->isArmed(c.step));
         EXPECT_DOUBLE_EQ(p.fill()->scaleX(), 0.0);
         EXPECT_FALSE(p.node("bar")->isVisible());
         EXPECT_EQ(skin->opacity(), c.atTheEnd);
         EXPECT_EQ(loopsOf("sounds/tool/rubbing.mp3"), 0);
         EXPECT_EQ(playsOf(p.h(), "sounds/completion.mp3"), completions + 1);
-        EXPECT_FALSE(diaper(p)->rubTask().soundOn());
+        EXPECT_FALSE(FrameProbe(diaper(p)).rubTask().soundOn());
         p.h().up("dummy");
         EXPECT_EQ(p.h().assetProblems().size(), 0u);
     }
@@ -144,7 +145,7 @@ TEST(DiaperRub, ATissueLetGoMidRubGoesHomeAndTheRubGoesOnFromTheKeptFill) {
 
     p.h().up("dummy");
     EXPECT_EQ(loopsOf("sounds/tool/rubbing.mp3"), 0) << "the rub sound stops with the release";
-    EXPECT_FALSE(diaper(p)->rubTask().soundOn());
+    EXPECT_FALSE(FrameProbe(diaper(p)).rubTask().soundOn());
     EXPECT_FALSE(p.h().settings().getBool("touchState", true));
     p.h().wait(0.2);
     EXPECT_NEAR(tissue->position().x, 815, 1e-6);
@@ -163,9 +164,9 @@ TEST(DiaperRub, ATissueLetGoMidRubGoesHomeAndTheRubGoesOnFromTheKeptFill) {
     EXPECT_NEAR(p.fill()->scaleX(), kept + 0.004, 1e-6);
     EXPECT_EQ(loopsOf("sounds/tool/rubbing.mp3"), 1) << "a new contact starts the sound again";
     p.rubMoves(149);
-    EXPECT_TRUE(diaper(p)->isDragging(Step::kTissue)) << "250 counted moves in all, not yet complete";
+    EXPECT_TRUE(FrameProbe(diaper(p)).isDragging(Step::kTissue)) << "250 counted moves in all, not yet complete";
     p.rubMoves(1);
-    EXPECT_FALSE(diaper(p)->isDragging(Step::kTissue));
+    EXPECT_FALSE(FrameProbe(diaper(p)).isDragging(Step::kTissue));
     EXPECT_EQ(dirt->opacity(), 0);
     p.h().up("dummy");
     p.h().wait(0.25);

@@ -16,6 +16,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/services/Audio.h"
 #include "game/activities/ActivityPlay.h"
+#include "game/activities/FrameProbe.h"
 
 using activity_test::ActivityPlay;
 using activity_test::Take;
@@ -170,8 +171,8 @@ TEST_F(EatingTest, TheWholeMealPlaysOnScheduleToThePopup) {
                 << "step " << c.step << " item " << c.item << ": \"" << what << "\" expected at +" << offset << " s";
     }
     EXPECT_TRUE(engine::Director::instance().audio().loopingEffects().empty()) << "every tool sound ended";
-    EXPECT_DOUBLE_EQ(scene()->homeButton()->scaleX(), 0.0);
-    EXPECT_DOUBLE_EQ(scene()->nextButton()->scaleX(), 0.0);
+    EXPECT_DOUBLE_EQ(FrameProbe(scene()).homeButton()->scaleX(), 0.0);
+    EXPECT_DOUBLE_EQ(FrameProbe(scene()).nextButton()->scaleX(), 0.0);
     EXPECT_TRUE(h.assetProblems().empty()) << h.assetProblems().front();
 }
 
@@ -205,7 +206,7 @@ TEST_F(EatingTest, NoToolReactsBeforeTheJugsHint) {
     const auto effects = h.trace("effect").size();
     h.down("jug");
     h.move("bowlUpper");
-    EXPECT_FALSE(scene()->isDragging(S::kJug));
+    EXPECT_FALSE(FrameProbe(scene()).isDragging(S::kJug));
     EXPECT_NEAR(h.findNode("jug")->position().x, 107, 1e-6);
     EXPECT_NEAR(h.findNode("jug")->position().y, 234, 1e-6);
     h.up("bowlUpper");
@@ -329,7 +330,7 @@ TEST_F(EatingTest, TheSpoonLetGoEarlyLandsAtItsHomeWithItsTripStillReady) {
     h.move(Vec2{600, 520});
     h.up(Vec2{600, 520});
     h.down("babySpoon");
-    EXPECT_TRUE(scene()->isDragging(S::kSpoonTrips, 1));
+    EXPECT_TRUE(FrameProbe(scene()).isDragging(S::kSpoonTrips, 1));
     for (int i = 0; i < 15; ++i) h.move(Vec2{500, 500});
     EXPECT_NEAR(spoon->position().x, 500, 1e-6);
     EXPECT_NEAR(spoon->position().y, 500, 1e-6);

@@ -19,6 +19,7 @@
 #include "engine/scene/Sprite.h"
 #include "engine/services/Audio.h"
 #include "game/activities/ActivityPlay.h"
+#include "game/activities/FrameProbe.h"
 
 using namespace activity_test;
 using engine::Vec2;
@@ -133,8 +134,8 @@ TEST(Playground, FiveStationsInOrderToThePopupForActivity4) {
     EXPECT_TRUE(g.p.node("working5")->isVisible());
     EXPECT_FALSE(g.p.node("grid")->isVisible());
     for (int n = 1; n <= 4; ++n) EXPECT_FALSE(g.p.node(Play::stationNode(n))->isVisible()) << n;
-    EXPECT_DOUBLE_EQ(g.scene()->homeButton()->scaleX(), 0.0);
-    EXPECT_DOUBLE_EQ(g.scene()->nextButton()->scaleX(), 0.0);
+    EXPECT_DOUBLE_EQ(FrameProbe(g.scene()).homeButton()->scaleX(), 0.0);
+    EXPECT_DOUBLE_EQ(FrameProbe(g.scene()).nextButton()->scaleX(), 0.0);
     EXPECT_TRUE(engine::Director::instance().audio().loopingEffects().empty());
     EXPECT_TRUE(g.p.h().assetProblems().empty()) << g.p.h().assetProblems().front();
 }
